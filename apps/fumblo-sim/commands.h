@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace fumblo::sim {
+
+using Args = std::vector<std::string>;
+
+// Reads lines of space-separated tokens and prints their composition.
+int composeCommand(std::istream& in, std::ostream& out);
+// Types a sentence through a real controller and prints the host text.
+int demoCommand(const Args& args, std::ostream& out);
+
+}  // namespace fumblo::sim

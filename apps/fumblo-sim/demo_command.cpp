@@ -1,0 +1,37 @@
+#include <ostream>
+
+#include "fumblo-sim/commands.h"
+#include "fumblo-sim/key_strokes.h"
+#include "input/keyboard_view_controller.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+#include "surface/key_ids.h"
+
+namespace fumblo::sim {
+
+int demoCommand(const Args& args, std::ostream& out) {
+  const std::string text = args.empty() ? "안녕하세요 펌블로입니다. Hello there." : args[0];
+  ManualQueue queue;
+  MemoryTextDocument document(&queue);
+  MemoryPreferences preferences;
+  KeyboardViewController controller({queue, document, preferences});
+  controller.viewDidLoad();
+  controller.viewWillLayoutSubviews();
+  controller.viewWillAppear();
+
+  constexpr double kKeyInterval = 0.38;  // about how fast a thumb types
+  for (const KeyStroke& stroke : keyStrokesFor(text, controller.view().page())) {
+    if (stroke.letter && controller.view().shift() != stroke.shifted) {
+      controller.keyPressed(keyid::kShift, {0.5, 0.5}, keyid::kShift);
+    }
+    controller.keyPressed(stroke.id, {0.5, 0.5}, stroke.id);
+    controller.keyReleased(stroke.id);
+    queue.advance(kKeyInterval);
+  }
+  controller.viewWillDisappear();
+  out << document.text() << '\n';
+  return 0;
+}
+
+}  // namespace fumblo::sim

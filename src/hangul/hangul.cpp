@@ -1,0 +1,264 @@
+#include "hangul/hangul.h"
+
+#include <algorithm>
+
+namespace fumblo::hangul {
+namespace {
+
+constexpr char32_t kSyllableBase = 0xAC00;
+constexpr char32_t kSyllableLast = 0xD7A3;
+constexpr int kMedials = 21;
+constexpr int kFinals = 28;
+constexpr int kPerInitial = kMedials * kFinals;  // 588
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Decodes s when it is exactly one well-formed UTF-8 scalar of 1..3 bytes
+// (everything this namespace deals with lives in the BMP).
+std::optional<char32_t> singleScalar(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto cont = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  if (s.size() == 1 && byte(0) < 0x80) return byte(0);
+  if (s.size() == 2 && (byte(0) & 0xE0) == 0xC0 && cont(1)) {
+    const char32_t c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    return c >= 0x80 ? std::optional<char32_t>(c) : std::nullopt;
+  }
+  if (s.size() == 3 && (byte(0) & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+    const char32_t c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    return c >= 0x800 ? std::optional<char32_t>(c) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> fromScalars(std::initializer_list<char32_t> scalars) {
+  std::vector<std::string> out;
+  for (const char32_t c : scalars) out.push_back(c == 0 ? std::string() : utf8(c));
+  return out;
+}
+
+template <class Map>
+std::unordered_map<std::string, Tokens> invert(const Map& pairs) {
+  std::unordered_map<std::string, Tokens> out;
+  for (const auto& [key, value] : pairs) {
+    // Every key is two three-byte jamo.
+    out.emplace(value, Tokens{key.substr(0, 3), key.substr(3, 3)});
+  }
+  return out;
+}
+
+using IndexMap = std::unordered_map<std::string, int>;
+
+IndexMap indexMap(const std::vector<std::string>& list) {
+  IndexMap m;
+  for (size_t i = 0; i < list.size(); ++i) m.emplace(list[i], static_cast<int>(i));
+  return m;
+}
+
+// Position lookups for the syllable arithmetic, built once.
+const IndexMap& choIndex() {
+  static const IndexMap table = indexMap(choList());
+  return table;
+}
+const IndexMap& jungIndex() {
+  static const IndexMap table = indexMap(jungList());
+  return table;
+}
+const IndexMap& jongIndex() {
+  static const IndexMap table = indexMap(jongList());
+  return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& choList() {
+  static const auto table = fromScalars({0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141,
+                                         0x3142, 0x3143, 0x3145, 0x3146, 0x3147, 0x3148, 0x3149,
+                                         0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
+  return table;
+}
+
+const std::vector<std::string>& jungList() {
+  static const auto table = [] {
+    std::vector<std::string> out;
+    for (char32_t c = 0x314F; c <= 0x3163; ++c) out.push_back(utf8(c));
+    return out;
+  }();
+  return table;
+}
+
+const std::vector<std::string>& jongList() {
+  static const auto table =
+      fromScalars({0, 0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
+                   0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
+                   0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
+  return table;
+}
+
+const std::unordered_map<std::string, std::string>& vComb() {
+  static const std::unordered_map<std::string, std::string> table{
+      {"ㅗㅏ", "ㅘ"}, {"ㅗㅐ", "ㅙ"}, {"ㅗㅣ", "ㅚ"}, {"ㅜㅓ", "ㅝ"},
+      {"ㅜㅔ", "ㅞ"}, {"ㅜㅣ", "ㅟ"}, {"ㅡㅣ", "ㅢ"}};
+  return table;
+}
+
+const std::unordered_map<std::string, std::string>& jComb() {
+  static const std::unordered_map<std::string, std::string> table{
+      {"ㄱㅅ", "ㄳ"}, {"ㄴㅈ", "ㄵ"}, {"ㄴㅎ", "ㄶ"}, {"ㄹㄱ", "ㄺ"},
+      {"ㄹㅁ", "ㄻ"}, {"ㄹㅂ", "ㄼ"}, {"ㄹㅅ", "ㄽ"}, {"ㄹㅌ", "ㄾ"},
+      {"ㄹㅍ", "ㄿ"}, {"ㄹㅎ", "ㅀ"}, {"ㅂㅅ", "ㅄ"}};
+  return table;
+}
+
+const std::unordered_map<std::string, Tokens>& vSplit() {
+  static const auto table = invert(vComb());
+  return table;
+}
+
+const std::unordered_map<std::string, Tokens>& jSplit() {
+  static const auto table = invert(jComb());
+  return table;
+}
+
+const std::unordered_set<std::string>& simpleVowels() {
+  static const std::unordered_set<std::string> table{"ㅏ", "ㅐ", "ㅑ", "ㅒ", "ㅓ", "ㅔ", "ㅕ",
+                                                     "ㅖ", "ㅗ", "ㅛ", "ㅜ", "ㅠ", "ㅡ", "ㅣ"};
+  return table;
+}
+
+const std::unordered_map<std::string, std::string>& shiftMap() {
+  static const std::unordered_map<std::string, std::string> table{
+      {"ㅂ", "ㅃ"}, {"ㅈ", "ㅉ"}, {"ㄷ", "ㄸ"}, {"ㄱ", "ㄲ"},
+      {"ㅅ", "ㅆ"}, {"ㅐ", "ㅒ"}, {"ㅔ", "ㅖ"}};
+  return table;
+}
+
+bool isConsonant(std::string_view s) { return choIndex().count(std::string(s)) > 0; }
+
+bool isSimpleVowel(std::string_view s) { return simpleVowels().count(std::string(s)) > 0; }
+
+std::string assemble(const Tokens& tokens) {
+  const IndexMap& cho = choIndex();
+  const IndexMap& jung = jungIndex();
+  const IndexMap& jong = jongIndex();
+
+  std::string out;
+  std::string initial, medial, final;  // empty = slot not filled
+
+  const auto flush = [&] {
+    if (!initial.empty() && !medial.empty()) {
+      const int i = cho.at(initial);
+      const int m = jung.at(medial);
+      const int f = jong.at(final);
+      out += utf8(kSyllableBase + static_cast<char32_t>((i * kMedials + m) * kFinals + f));
+    } else {
+      out += initial;
+      out += medial;
+    }
+    initial.clear();
+    medial.clear();
+    final.clear();
+  };
+
+  for (const std::string& t : tokens) {
+    if (cho.count(t)) {
+      if (initial.empty() && medial.empty()) {
+        initial = t;
+      } else if (!final.empty()) {
+        const auto fused = jComb().find(final + t);
+        if (fused != jComb().end()) {
+          final = fused->second;
+        } else {
+          flush();
+          initial = t;
+        }
+      } else if (!initial.empty() && !medial.empty()) {
+        if (jong.count(t)) {
+          final = t;
+        } else {
+          flush();
+          initial = t;
+        }
+      } else {
+        flush();
+        initial = t;
+      }
+    } else if (!simpleVowels().count(t)) {
+      flush();
+      out += t;
+    } else if (!final.empty()) {
+      std::string moved;
+      const auto split = jSplit().find(final);
+      if (split != jSplit().end()) {
+        final = split->second[0];
+        moved = split->second[1];
+      } else {
+        moved = final;
+        final.clear();
+      }
+      flush();
+      initial = moved;
+      medial = t;
+    } else if (medial.empty()) {
+      medial = t;
+    } else {
+      const auto fused = vComb().find(medial + t);
+      if (fused != vComb().end()) {
+        medial = fused->second;
+      } else {
+        flush();
+        medial = t;
+      }
+    }
+  }
+  flush();
+  return out;
+}
+
+std::optional<Tokens> decompose(std::string_view ch) {
+  const auto scalar = singleScalar(ch);
+  if (!scalar) return std::nullopt;
+  const char32_t u = *scalar;
+  if (u >= kSyllableBase && u <= kSyllableLast) {
+    const int s = static_cast<int>(u - kSyllableBase);
+    Tokens out{choList()[s / kPerInitial]};
+    const std::string& medial = jungList()[(s % kPerInitial) / kFinals];
+    if (const auto split = vSplit().find(medial); split != vSplit().end()) {
+      out.insert(out.end(), split->second.begin(), split->second.end());
+    } else {
+      out.push_back(medial);
+    }
+    if (const int f = s % kFinals; f != 0) {
+      const std::string& final = jongList()[f];
+      if (const auto split = jSplit().find(final); split != jSplit().end()) {
+        out.insert(out.end(), split->second.begin(), split->second.end());
+      } else {
+        out.push_back(final);
+      }
+    }
+    return out;
+  }
+  const std::string text(ch);
+  if (isConsonant(text) || isSimpleVowel(text)) return Tokens{text};
+  if (const auto split = vSplit().find(text); split != vSplit().end()) return split->second;
+  return std::nullopt;
+}
+
+}  // namespace fumblo::hangul

@@ -1,0 +1,413 @@
+#include "input/keyboard_view_controller.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+#include "surface/key_ids.h"
+
+namespace fumblo {
+namespace {
+
+constexpr double kCapsLockWindow = 0.35;
+constexpr double kRepeatDelay = 0.42;
+constexpr double kRepeatInterval = 0.07;
+constexpr double kJamoCountAfter = 0.4;
+constexpr double kDoubleSpaceWindow = 0.6;
+constexpr double kExternalCheckAfter = 0.35;
+constexpr size_t kCutAt = 91;
+constexpr size_t kKeepJamo = 60;
+constexpr size_t kHistoryLimit = 80;
+constexpr size_t kDelBufLimit = 12;
+
+bool endsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool isWhitespace(std::string_view character) {
+  if (character.empty()) return false;
+  UChar32 c = 0;
+  int32_t i = 0;
+  U8_NEXT(character.data(), i, static_cast<int32_t>(character.size()), c);
+  return c >= 0 && u_isUWhiteSpace(c);
+}
+
+std::string trimSpacesAndTabs(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+KeyboardViewController::KeyboardViewController(KeyboardServices services)
+    : services_(std::move(services)),
+      learner_(services_.preferences.standard(), services_.queue, services_.days) {}
+
+// MARK: - Key events
+
+void KeyboardViewController::keyPressed(const std::string& id, FractionPoint at,
+                                        const std::string& raw) {
+  if (id == keyid::kShift) {
+    if (kv_.page() != Page::english) {
+      kv_.setShift(!kv_.shift());
+      return;
+    }
+    const Instant now = services_.queue.now();
+    if (kv_.capsLock()) {
+      kv_.setCapsLock(false);
+      kv_.setShift(false);
+    } else if (kv_.shift()) {
+      if (now - lastShiftAt_ < kCapsLockWindow) {
+        kv_.setCapsLock(true);
+      } else {
+        kv_.setShift(false);
+      }
+    } else {
+      kv_.setShift(true);
+    }
+    lastShiftAt_ = now;
+  } else if (id == keyid::kLang) {
+    switchLanguage();
+  } else if (id == keyid::kLangHold) {
+    endWordCheck();
+    dropWord();
+    services_.document.advanceToNextInputMode();
+  } else if (id == keyid::kBack) {
+    pressBack();
+  } else if (id == keyid::kSpace) {
+    typeSpace();
+  } else if (id == keyid::kReturn) {
+    typeChar("\n");
+  } else if (id == keyid::kMode) {
+    kv_.setShift(false);
+    if (isLetterPage(kv_.page())) {
+      kv_.setLetterPage(kv_.page());
+      kv_.setPage(Page::number);
+      kv_.rebuild();
+    } else {
+      kv_.setPage(kv_.letterPage());
+      kv_.rebuild();
+      autoCap();
+    }
+  } else if (id == keyid::kSym) {
+    kv_.setPage(kv_.page() == Page::symbol ? Page::number : Page::symbol);
+    kv_.rebuild();
+  } else if (id == keyid::kGlobe) {
+    services_.document.advanceToNextInputMode();
+  } else if (kv_.page() == Page::hangul) {
+    if (hangul::isConsonant(id) || hangul::isSimpleVowel(id)) {
+      typeLetter(id, at, raw);
+    } else {
+      typeChar(id);
+    }
+  } else if (kv_.page() == Page::english && keyid::en2ko().count(id)) {
+    typeEnglish(id, at, raw);
+  } else {
+    typeChar(id);
+  }
+}
+
+void KeyboardViewController::keyReleased(const std::string& id) {
+  if (id == keyid::kBack) stopRepeat();
+}
+
+void KeyboardViewController::moveCursor(int offset) {
+  dropWord();
+  history_.clear();
+  delBuf_.clear();
+  reIdx_ = 0;
+  lastAuto_.reset();
+  services_.document.adjustTextPosition(offset);
+  lastEditAt_ = services_.queue.now();
+}
+
+void KeyboardViewController::switchLanguage() {
+  endWordCheck();
+  dropWord();
+  Page target = Page::hangul;
+  if (kv_.page() == Page::hangul) {
+    target = Page::english;
+  } else if (kv_.page() == Page::english) {
+    target = Page::hangul;
+  } else {
+    target = kv_.letterPage() == Page::hangul ? Page::english : Page::hangul;
+  }
+  kv_.setShift(false);
+  kv_.setCapsLock(false);
+  kv_.setLetterPage(target);
+  kv_.setPage(target);
+  kv_.rebuild();
+  autoCap();
+}
+
+void KeyboardViewController::pressBack() {
+  backspace();
+  autoCap();
+  stopRepeat();
+  repeatStart_ = services_.queue.after(kRepeatDelay, [this] {
+    repeatTimer_ = services_.queue.every(kRepeatInterval, [this] { backspace(); });
+  });
+}
+
+void KeyboardViewController::stopRepeat() {
+  repeatStart_.cancel();
+  repeatTimer_.cancel();
+}
+
+// MARK: - Typing
+
+void KeyboardViewController::typeLetter(const std::string& id, FractionPoint at,
+                                        const std::string& raw) {
+  checkExternalChange();
+  retypeLearn(id);
+  confirmPrev();
+  std::string jamo = id;
+  if (kv_.shift()) {
+    if (const auto shifted = hangul::shiftMap().find(id); shifted != hangul::shiftMap().end()) {
+      jamo = shifted->second;
+    }
+    kv_.setShift(false);  // a shifted Korean letter is always a single letter
+  }
+  lastAuto_.reset();
+  tokens_.push_back(jamo);
+  if (learner_.data.fixOn) endCheck();
+  applyTokens();
+  pushHistory(TapMeta{id, at.x, at.y, false, raw});
+  if (raw != id) countFix(false);
+  learner_.saveSoon();
+}
+
+void KeyboardViewController::typeEnglish(const std::string& id, FractionPoint at,
+                                         const std::string& raw) {
+  retypeLearn(id);
+  confirmPrev();
+  dropWord();
+  std::string text = id;
+  if (kv_.shift() || kv_.capsLock()) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (kv_.shift() && !kv_.capsLock()) kv_.setShift(false);
+  }
+  lastAuto_.reset();
+  insertText(text);
+  lastEditAt_ = services_.queue.now();
+  pushHistory(TapMeta{id, at.x, at.y, false, raw});
+  if (raw != id) countFix(true);
+  learner_.saveSoon();
+}
+
+void KeyboardViewController::typeChar(const std::string& text) {
+  endWordCheck();
+  confirmPrev();
+  lastAuto_.reset();
+  if (!delBuf_.empty()) {
+    reIdx_ += 1;
+    if (reIdx_ >= delBuf_.size()) {
+      delBuf_.clear();
+      reIdx_ = 0;
+    }
+  }
+  dropWord();
+  insertText(text);
+  lastEditAt_ = services_.queue.now();
+  pushHistory(std::nullopt);
+  learner_.saveSoon();
+  autoCap();
+}
+
+void KeyboardViewController::typeSpace() {
+  endWordCheck();
+  dropWord();
+  const std::string c = context();
+  const Instant now = services_.queue.now();
+  if (now - lastSpaceAt_ < kDoubleSpaceWindow && endsWith(c, " ")) {
+    const std::string_view before(c.data(), c.size() - 1);
+    const std::string_view p = graphemes_.last(before);
+    if (!p.empty() && !isWhitespace(p) && p != "." && p != "," && p != "?" && p != "!") {
+      services_.document.deleteBackward();
+      typeChar(". ");
+      lastSpaceAt_ = kDistantPast;  // a third quick space is a plain space
+      return;
+    }
+  }
+  typeChar(" ");
+  lastSpaceAt_ = now;
+}
+
+void KeyboardViewController::backspace() {
+  if (lastAuto_ && tokens_.size() == static_cast<size_t>(lastAuto_->idx) + 2) {
+    // The word-ending check takes its correction back; nothing else happens.
+    takeBackEndingFix();
+    return;
+  }
+  lastAuto_.reset();
+  checkExternalChange();
+  if (endWatch_ && static_cast<size_t>(endWatch_->idx) + 2 >= tokens_.size()) endWatch_.reset();
+
+  if (tokens_.empty()) {
+    int n = 1;
+    const Instant now = services_.queue.now();
+    if (now - lastEditAt_ > kJamoCountAfter && !repeatTimer_.active()) {
+      const std::string c = context();
+      if (const auto jamo = hangul::decompose(graphemes_.last(c))) n = static_cast<int>(jamo->size());
+    }
+    moveToDelBuf(n);
+    services_.document.deleteBackward();
+    lastEditAt_ = now;
+    return;
+  }
+  moveToDelBuf(1);
+  tokens_.pop_back();
+  applyTokens();
+}
+
+// MARK: - The current word
+
+void KeyboardViewController::applyTokens() {
+  composing_ = true;
+  lastEditAt_ = services_.queue.now();
+  const std::string next = hangul::assemble(tokens_);
+  const auto before = graphemes_.split(shown_);
+  const auto after = graphemes_.split(next);
+  size_t k = 0;
+  while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;
+  for (size_t i = k; i < before.size(); ++i) services_.document.deleteBackward();
+  if (after.size() > k) {
+    const size_t from = static_cast<size_t>(after[k].data() - next.data());
+    insertText(std::string_view(next).substr(from));
+  }
+  shown_ = next;
+  if (tokens_.size() >= kCutAt) cutLongWord(next);
+  composing_ = false;
+}
+
+void KeyboardViewController::cutLongWord(const std::string& text) {
+  // Keep the latest characters worth at most 60 jamo; the rest stays in the
+  // host as finished text.
+  const auto characters = graphemes_.split(text);
+  size_t jamoCount = 0;
+  size_t keepFrom = characters.size();
+  for (size_t i = characters.size(); i-- > 0;) {
+    const auto jamo = hangul::decompose(characters[i]);
+    if (!jamo || jamoCount + jamo->size() > kKeepJamo) break;
+    jamoCount += jamo->size();
+    keepFrom = i;
+  }
+  if (jamoCount == 0) return;
+  hangul::Tokens kept;
+  for (size_t i = keepFrom; i < characters.size(); ++i) {
+    const auto jamo = hangul::decompose(characters[i]);
+    kept.insert(kept.end(), jamo->begin(), jamo->end());
+  }
+  tokens_ = std::move(kept);
+  shown_ = std::string(text.substr(static_cast<size_t>(characters[keepFrom].data() - text.data())));
+  lastAuto_.reset();
+  endWatch_.reset();
+}
+
+void KeyboardViewController::dropWord() {
+  endWatch_.reset();
+  tokens_.clear();
+  shown_.clear();
+}
+
+void KeyboardViewController::autoCap() {
+  if (kv_.page() != Page::english || kv_.capsLock()) return;
+  const std::string c = context();
+  const std::string t = trimSpacesAndTabs(c);
+  const bool sentenceEnd =
+      endsWith(c, " ") && (endsWith(t, ".") || endsWith(t, "!") || endsWith(t, "?"));
+  if (c.empty() || endsWith(c, "\n") || sentenceEnd) {
+    if (!kv_.shift()) kv_.setShift(true);
+  }
+}
+
+void KeyboardViewController::checkExternalChange() {
+  if (composing_ || shown_.empty()) return;
+  if (services_.queue.now() - lastEditAt_ <= kExternalCheckAfter) return;
+  const auto c = services_.document.contextBeforeInput();
+  if (c && endsWith(*c, shown_)) return;
+  // A host that cuts its context short may show only the word's tail.
+  if (c && !c->empty() && c->size() < shown_.size() && endsWith(shown_, *c)) return;
+  if (!c && services_.document.hasText()) return;
+  dropWord();
+}
+
+std::string KeyboardViewController::context() const {
+  return services_.document.contextBeforeInput().value_or(std::string());
+}
+
+void KeyboardViewController::insertText(std::string_view text) {
+  services_.document.insertText(text);
+}
+
+// MARK: - Learning hooks
+
+void KeyboardViewController::pushHistory(TapEntry meta) {
+  history_.push_back(std::move(meta));
+  while (history_.size() > kHistoryLimit) history_.pop_front();
+}
+
+void KeyboardViewController::moveToDelBuf(int n) {
+  if (reIdx_ > 0) {
+    delBuf_.clear();
+    reIdx_ = 0;
+  }
+  for (int i = 0; i < std::max(n, 1); ++i) {
+    if (history_.empty()) {
+      delBuf_.push_front(std::nullopt);
+    } else {
+      delBuf_.push_front(std::move(history_.back()));
+      history_.pop_back();
+    }
+  }
+  while (delBuf_.size() > kDelBufLimit) delBuf_.pop_back();
+  delT_ = services_.queue.now();
+}
+
+void KeyboardViewController::countFix(bool english) {
+  if (english) {
+    learner_.data.fixesEn = addCount(learner_.data.fixesEn.value_or(0), 1);
+    learner_.bumpDay(3, 1);
+  } else {
+    learner_.data.fixes = addCount(learner_.data.fixes, 1);
+    learner_.bumpDay(1, 1);
+  }
+  checkCountMilestone();
+  updateMenuStatus();
+}
+
+// The retype learner, the word-ending check and the milestone events need the
+// laid-out keys and the banner; they are filled in with those.
+void KeyboardViewController::retypeLearn(const std::string&) {}
+void KeyboardViewController::confirmPrev() {}
+void KeyboardViewController::endWordCheck() {}
+void KeyboardViewController::endCheck() {}
+void KeyboardViewController::takeBackEndingFix() {}
+void KeyboardViewController::updateMenuStatus() {}
+void KeyboardViewController::checkCountMilestone() {}
+
+// MARK: - Life cycle
+
+void KeyboardViewController::viewDidLoad() { kbHeight_ = kKeyboardHeight; }
+
+void KeyboardViewController::viewWillLayoutSubviews() {
+  const bool needsGlobe = services_.document.needsInputModeSwitchKey();
+  if (needsGlobe != kv_.showGlobe()) {
+    kv_.setShowGlobe(needsGlobe);
+    kv_.rebuild();
+  }
+}
+
+void KeyboardViewController::viewWillAppear() { autoCap(); }
+
+void KeyboardViewController::viewWillDisappear() {
+  stopRepeat();
+  dropWord();
+  learner_.saveNow();
+}
+
+}  // namespace fumblo

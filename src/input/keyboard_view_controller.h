@@ -1,0 +1,114 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hangul/hangul.h"
+#include "input/keyboard_services.h"
+#include "input/tap_meta.h"
+#include "learn/learner.h"
+#include "platform/graphemes.h"
+#include "surface/keyboard_view.h"
+
+namespace fumblo {
+
+// A touch point as fractions of the keyboard view's width and height.
+struct FractionPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// The keyboard's controller: turns key events into edits of the host text.
+// The Korean word being typed is kept as jamo tokens and rewritten in the
+// host after every keystroke with the fewest deletions and one insertion.
+class KeyboardViewController {
+ public:
+  static constexpr double kKeyboardHeight = 236;
+
+  explicit KeyboardViewController(KeyboardServices services);
+  KeyboardViewController(const KeyboardViewController&) = delete;
+  KeyboardViewController& operator=(const KeyboardViewController&) = delete;
+
+  // From the keyboard view.
+  void keyPressed(const std::string& id, FractionPoint at, const std::string& raw);
+  void moveCursor(int offset);
+  void keyReleased(const std::string& id);
+
+  // From the host.
+  void viewDidLoad();
+  void viewWillLayoutSubviews();
+  void viewWillAppear();
+  void viewDidAppear() {}
+  void viewWillDisappear();
+  void textDidChange() { checkExternalChange(); }
+  void selectionDidChange() { checkExternalChange(); }
+
+  // Read-only views for the shell, the tools and tests.
+  const KeyboardView& view() const { return kv_; }
+  KeyboardView& view() { return kv_; }
+  Learner& learner() { return learner_; }
+  const Learner& learner() const { return learner_; }
+  const hangul::Tokens& tokens() const { return tokens_; }
+  const std::string& shown() const { return shown_; }
+  double keyboardHeight() const { return kbHeight_.value_or(0); }
+  bool isRepeating() const { return repeatTimer_.active(); }
+  const std::deque<TapEntry>& history() const { return history_; }
+  const std::deque<TapEntry>& delBuf() const { return delBuf_; }
+
+ private:
+  // Key handling.
+  void typeLetter(const std::string& id, FractionPoint at, const std::string& raw);
+  void typeEnglish(const std::string& id, FractionPoint at, const std::string& raw);
+  void typeChar(const std::string& text);
+  void typeSpace();
+  void backspace();
+  void switchLanguage();
+  void pressBack();
+  void stopRepeat();
+
+  // The current word in the host.
+  void applyTokens();
+  void cutLongWord(const std::string& text);
+  void dropWord();
+  void autoCap();
+  void checkExternalChange();
+  std::string context() const;
+  void insertText(std::string_view text);
+
+  // Learning hooks, called at fixed points of the key handling.
+  void retypeLearn(const std::string& id);
+  void confirmPrev();
+  void pushHistory(TapEntry meta);
+  void moveToDelBuf(int n);
+  void endWordCheck();
+  void endCheck();
+  void takeBackEndingFix();
+  void countFix(bool english);
+  void updateMenuStatus();
+  void checkCountMilestone();
+
+  KeyboardServices services_;
+  Graphemes graphemes_;
+
+  Learner learner_;
+  KeyboardView kv_;
+  hangul::Tokens tokens_;
+  std::string shown_;
+  Instant lastEditAt_ = kDistantPast;
+  std::deque<TapEntry> history_;
+  std::deque<TapEntry> delBuf_;
+  size_t reIdx_ = 0;
+  Instant delT_ = kDistantPast;
+  TaskHandle repeatStart_;
+  TaskHandle repeatTimer_;
+  bool composing_ = false;
+  std::optional<EndingFix> lastAuto_;
+  std::optional<EndingFix> endWatch_;
+  std::optional<double> kbHeight_;
+  Instant lastShiftAt_ = kDistantPast;
+  Instant lastSpaceAt_ = kDistantPast;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,61 @@
+#include "learn/day_formatter.h"
+
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace fumblo {
+namespace {
+
+constexpr double kMillis = 1000.0;
+
+icu::TimeZone* zoneFor(const std::optional<std::string>& id) {
+  if (!id) return icu::TimeZone::detectHostTimeZone();
+  return icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(*id));
+}
+
+}  // namespace
+
+DayFormatter::DayFormatter(std::optional<std::string> timeZoneId) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale posix("en_US_POSIX");
+  format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString("yyyy-MM-dd"), posix, status);
+  format_->adoptCalendar(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
+  format_->setLenient(false);
+  calendar_.reset(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
+  if (U_FAILURE(status)) {
+    format_.reset();
+    calendar_.reset();
+  }
+}
+
+DayFormatter::~DayFormatter() = default;
+
+std::string DayFormatter::dayKey(Instant at) const {
+  if (!format_) return {};
+  icu::UnicodeString text;
+  format_->format(static_cast<UDate>(at * kMillis), text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+std::optional<Instant> DayFormatter::parse(const std::string& dayKey) const {
+  if (!format_) return std::nullopt;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(dayKey);
+  icu::ParsePosition position(0);
+  const UDate date = format_->parse(text, position);
+  // The whole key must be consumed: "2026-01-01junk" is not a day.
+  if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+  return date / kMillis;
+}
+
+int64_t DayFormatter::wholeDaysBetween(Instant from, Instant to) const {
+  if (!calendar_ || to <= from) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(static_cast<UDate>(from * kMillis), status);
+  const int32_t days = calendar_->fieldDifference(static_cast<UDate>(to * kMillis), UCAL_DATE, status);
+  return U_SUCCESS(status) ? days : 0;
+}
+
+}  // namespace fumblo

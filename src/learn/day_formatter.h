@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/main_queue.h"
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+class SimpleDateFormat;
+U_NAMESPACE_END
+
+namespace fumblo {
+
+// Writes and reads day keys "yyyy-MM-dd" on the Gregorian calendar in a time
+// zone (the device's unless told otherwise), and counts whole calendar days,
+// so a day with a daylight-saving change is still one day.
+class DayFormatter {
+ public:
+  // timeZoneId: an Olson id such as "America/New_York"; none = the device zone.
+  explicit DayFormatter(std::optional<std::string> timeZoneId = std::nullopt);
+  ~DayFormatter();
+  DayFormatter(const DayFormatter&) = delete;
+  DayFormatter& operator=(const DayFormatter&) = delete;
+
+  std::string dayKey(Instant at) const;
+  // Local midnight at the start of the day a key names, or nothing when the
+  // key does not parse.
+  std::optional<Instant> parse(const std::string& dayKey) const;
+  // Whole days from one instant to a later one as the calendar counts them
+  // (0 when to is not a full day after from).
+  int64_t wholeDaysBetween(Instant from, Instant to) const;
+
+ private:
+  std::unique_ptr<icu::SimpleDateFormat> format_;
+  std::unique_ptr<icu::Calendar> calendar_;
+};
+
+}  // namespace fumblo

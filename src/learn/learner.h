@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "learn/day_formatter.h"
+#include "learn/learn_data.h"
+#include "platform/main_queue.h"
+#include "platform/preference_suite.h"
+
+namespace fumblo {
+
+// The thumb's main error direction, from the learned scatter and confusions.
+enum class ThumbType { vertical, horizontal, balanced, undecided };
+
+struct Thumb {
+  ThumbType type = ThumbType::undecided;
+  double k = 1.0;  // scatter ratio, 0.6 .. 1.4
+  bool operator==(const Thumb&) const = default;
+};
+
+// Owns the learned record: loads it at creation, learns touch offsets, keeps
+// counters, day tallies and milestones, and saves to the keyboard's own suite.
+class Learner {
+ public:
+  static inline const std::string kStoreKey = "fumblo.learn.v1";
+  static inline const std::string kEndNoKey = "fumblo.endNo";
+  static inline const std::string kEndConfKey = "fumblo.endConf";
+
+  Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
+          std::shared_ptr<const DayFormatter> days);
+
+  LearnData data;
+
+  // Saves one second after the last call; a burst of keystrokes writes once.
+  void saveSoon();
+  void saveNow();
+  // Wipes everything learned, the word-ending dictionaries included, and saves.
+  void reset();
+
+  // The word-ending dictionaries, read afresh from the suite on every access.
+  BoolMap endNo() const;
+  IntMap endConf() const;
+  PreferenceSuite& store() const { return *store_; }
+
+  // One learning step toward a touch at (ox, oy) key units from the centre.
+  void learn(const std::string& key, double ox, double oy, double rate);
+  Thumb thumb() const;
+  // Adds by (+1 / -1) to today's tally at position 0..3, never below 0.
+  void bumpDay(int position, int by);
+
+  static std::vector<int64_t> countMilestones(int64_t upTo);
+  // The last entry of countMilestones(upTo), if any.
+  static std::optional<int64_t> largestCountMilestone(int64_t upTo);
+  std::optional<int64_t> newCountMilestone();
+  std::optional<int64_t> newDayMilestone();
+
+  std::string today() const;
+  const DayFormatter& days() const { return *days_; }
+
+ private:
+  std::shared_ptr<PreferenceSuite> store_;
+  MainQueue& queue_;
+  std::shared_ptr<const DayFormatter> days_;
+  TaskHandle pending_;
+};
+
+}  // namespace fumblo

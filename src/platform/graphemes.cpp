@@ -1,0 +1,60 @@
+#include "platform/graphemes.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/utext.h>
+
+namespace fumblo {
+
+Graphemes::Graphemes() {
+  UErrorCode status = U_ZERO_ERROR;
+  iterator_.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status)) iterator_.reset();
+}
+
+Graphemes::~Graphemes() = default;
+Graphemes::Graphemes(Graphemes&&) noexcept = default;
+Graphemes& Graphemes::operator=(Graphemes&&) noexcept = default;
+
+std::vector<size_t> Graphemes::boundaries(std::string_view text) const {
+  std::vector<size_t> out{0};
+  if (text.empty()) return out;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  if (iterator_ && U_SUCCESS(status)) {
+    // With a UTF-8 UText the iterator reports native (byte) offsets.
+    iterator_->setText(ut, status);
+    if (U_SUCCESS(status)) {
+      for (int32_t b = iterator_->next(); b != icu::BreakIterator::DONE; b = iterator_->next()) {
+        out.push_back(static_cast<size_t>(b));
+      }
+    }
+  }
+  utext_close(ut);
+  if (out.back() != text.size()) {
+    // No iterator: fall back to one character per code point lead byte.
+    out.assign(1, 0);
+    for (size_t i = 1; i < text.size(); ++i) {
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) out.push_back(i);
+    }
+    out.push_back(text.size());
+  }
+  return out;
+}
+
+std::vector<std::string_view> Graphemes::split(std::string_view text) const {
+  const auto cuts = boundaries(text);
+  std::vector<std::string_view> out;
+  out.reserve(cuts.size() - 1);
+  for (size_t i = 1; i < cuts.size(); ++i) out.push_back(text.substr(cuts[i - 1], cuts[i] - cuts[i - 1]));
+  return out;
+}
+
+std::string_view Graphemes::last(std::string_view text) const {
+  if (text.empty()) return text;
+  const auto cuts = boundaries(text);
+  const size_t start = cuts[cuts.size() - 2];
+  return text.substr(start);
+}
+
+}  // namespace fumblo

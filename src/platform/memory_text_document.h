@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/graphemes.h"
+#include "platform/main_queue.h"
+#include "platform/text_document.h"
+
+namespace fumblo {
+
+// An in-memory host field: UTF-8 text with a cursor that always sits on a
+// character boundary. The context it reports can be switched to behave like
+// the less helpful hosts do: absent, cut short, or lagging behind the edits.
+class MemoryTextDocument final : public TextDocument {
+ public:
+  // The clock is needed only for a lagging context.
+  explicit MemoryTextDocument(const MainQueue* clock = nullptr) : clock_(clock) {}
+
+  // TextDocument
+  void insertText(std::string_view text) override;
+  void deleteBackward() override;
+  std::optional<std::string> contextBeforeInput() const override;
+  bool hasText() const override { return !text_.empty(); }
+  void adjustTextPosition(int offset) override;
+  bool needsInputModeSwitchKey() const override { return needsSwitchKey_; }
+  void advanceToNextInputMode() override { ++inputModeSwitches_; }
+
+  // What the field holds.
+  const std::string& text() const { return text_; }
+  std::string textBeforeCursor() const { return text_.substr(0, cursor_); }
+  size_t cursorByte() const { return cursor_; }
+  size_t cursorCharacters() const;
+
+  // Host-side edits, as if the user or the app changed the field.
+  void setText(std::string text);                  // cursor goes to the end
+  void setCursorCharacters(size_t characterIndex);  // clamps to the end
+
+  // Host behaviours.
+  void setContextAbsent(bool absent) { contextAbsent_ = absent; }
+  // Report at most this many characters before the cursor (none = all).
+  void setContextLimit(std::optional<size_t> characters) { contextLimit_ = characters; }
+  // Report the context as it was this many seconds ago (needs a clock).
+  void setContextLag(double seconds) { lag_ = seconds; }
+  void setNeedsInputModeSwitchKey(bool needs) { needsSwitchKey_ = needs; }
+
+  // Recorded calls.
+  int inputModeSwitches() const { return inputModeSwitches_; }
+  int insertCalls() const { return insertCalls_; }
+  int deleteCalls() const { return deleteCalls_; }
+
+ private:
+  void remember();
+
+  const MainQueue* clock_;
+  Graphemes graphemes_;
+  std::string text_;
+  size_t cursor_ = 0;  // byte offset
+  bool contextAbsent_ = false;
+  std::optional<size_t> contextLimit_;
+  double lag_ = 0;
+  bool needsSwitchKey_ = false;
+  int inputModeSwitches_ = 0;
+  int insertCalls_ = 0;
+  int deleteCalls_ = 0;
+  // Past contexts for the lag: (instant of change, text before cursor after it).
+  std::deque<std::pair<Instant, std::string>> past_;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,235 @@
+#include "platform/sqlite_preferences.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace fumblo {
+namespace {
+
+// Stored type tags; the value column holds the matching SQLite type.
+enum Kind : int { kBool = 0, kInt = 1, kDouble = 2, kString = 3, kBytes = 4, kBoolMap = 5, kIntMap = 6 };
+
+constexpr int kBusyTimeoutMs = 1500;
+constexpr size_t kMaxNameLength = 200;
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string text(sqlite3_stmt* stmt, int column) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+template <class Map>
+std::optional<PreferenceValue> parseMap(const std::string& json) {
+  const auto parsed = nlohmann::json::parse(json, nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  Map out;
+  for (const auto& [key, value] : parsed.items()) {
+    if constexpr (std::is_same_v<Map, BoolMap>) {
+      if (!value.is_boolean()) return std::nullopt;
+      out.emplace(key, value.template get<bool>());
+    } else {
+      if (!value.is_number_integer()) return std::nullopt;
+      out.emplace(key, value.template get<int64_t>());
+    }
+  }
+  return out;
+}
+
+bool ensurePrivateDirectory(const std::filesystem::path& directory) {
+  std::error_code ec;
+  if (!std::filesystem::exists(directory, ec)) {
+    std::filesystem::create_directories(directory, ec);
+    if (ec) return false;
+    ::chmod(directory.c_str(), 0700);
+  }
+  return std::filesystem::is_directory(directory, ec);
+}
+
+}  // namespace
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path) {
+  // Create the file ourselves so it is private from its first byte.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  ::close(fd);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // WAL lets a reader see the newest commit while another process writes.
+  Statement wal(db, "PRAGMA journal_mode=WAL");
+  if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return prepare(db);
+}
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return prepare(db);
+}
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::prepare(sqlite3* db) {
+  if (!exec(db, "PRAGMA synchronous=NORMAL") ||
+      !exec(db,
+            "CREATE TABLE IF NOT EXISTS prefs("
+            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") ||
+      !exec(db, "SELECT count(*) FROM prefs")) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return std::shared_ptr<SqlitePreferenceSuite>(new SqlitePreferenceSuite(db));
+}
+
+SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close(db_); }
+
+std::optional<PreferenceValue> SqlitePreferenceSuite::object(const std::string& key) const {
+  Statement query(db_, "SELECT kind, value FROM prefs WHERE key = ?1");
+  if (!query) return std::nullopt;
+  sqlite3_bind_text(query.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
+  sqlite3_stmt* row = query.get();
+  switch (sqlite3_column_int(row, 0)) {
+    case kBool:
+      return PreferenceValue(sqlite3_column_int64(row, 1) != 0);
+    case kInt:
+      return PreferenceValue(static_cast<int64_t>(sqlite3_column_int64(row, 1)));
+    case kDouble:
+      return PreferenceValue(sqlite3_column_double(row, 1));
+    case kString:
+      return PreferenceValue(text(row, 1));
+    case kBytes: {
+      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(row, 1));
+      return PreferenceValue(Bytes(p, p + sqlite3_column_bytes(row, 1)));
+    }
+    case kBoolMap:
+      return parseMap<BoolMap>(text(row, 1));
+    case kIntMap:
+      return parseMap<IntMap>(text(row, 1));
+    default:
+      return std::nullopt;
+  }
+}
+
+void SqlitePreferenceSuite::set(const std::string& key, const PreferenceValue& value) {
+  Statement upsert(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  if (!upsert) return;
+  sqlite3_stmt* s = upsert.get();
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  std::string json;  // kept alive until the step for the map kinds
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          sqlite3_bind_int(s, 2, kBool);
+          sqlite3_bind_int64(s, 3, v ? 1 : 0);
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+          sqlite3_bind_int(s, 2, kInt);
+          sqlite3_bind_int64(s, 3, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          sqlite3_bind_int(s, 2, kDouble);
+          sqlite3_bind_double(s, 3, v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          sqlite3_bind_int(s, 2, kString);
+          sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        } else if constexpr (std::is_same_v<T, Bytes>) {
+          sqlite3_bind_int(s, 2, kBytes);
+          sqlite3_bind_blob(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_int(s, 2, std::is_same_v<T, BoolMap> ? kBoolMap : kIntMap);
+          json = nlohmann::json(v).dump();
+          sqlite3_bind_text(s, 3, json.data(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
+        }
+      },
+      value);
+  sqlite3_step(s);
+}
+
+void SqlitePreferenceSuite::remove(const std::string& key) {
+  Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
+  if (!erase) return;
+  sqlite3_bind_text(erase.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_step(erase.get());
+}
+
+std::optional<std::string> suiteFileName(const std::string& suiteName) {
+  if (suiteName.empty() || suiteName.size() > kMaxNameLength) return std::nullopt;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < suiteName.size(); ++i) {
+    const auto c = static_cast<unsigned char>(suiteName[i]);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || (c == '.' && i > 0);
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out + ".sqlite";
+}
+
+std::filesystem::path defaultDataDirectory() {
+  if (const char* dir = std::getenv("FUMBLO_DATA_DIR"); dir && *dir) return dir;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "fumblo";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local/share/fumblo";
+}
+
+SqlitePreferences::SqlitePreferences(std::filesystem::path directory,
+                                     std::optional<std::string> bundleIdentifier,
+                                     std::string appGroupIdentifier)
+    : directory_(std::move(directory)),
+      bundleIdentifier_(std::move(bundleIdentifier)),
+      appGroupIdentifier_(std::move(appGroupIdentifier)) {}
+
+std::shared_ptr<PreferenceSuite> SqlitePreferences::standard() {
+  if (!standard_) {
+    standard_ = suite(bundleIdentifier_.value_or("fumblo"));
+    if (!standard_) standard_ = SqlitePreferenceSuite::inMemory();
+  }
+  return standard_;
+}
+
+std::shared_ptr<PreferenceSuite> SqlitePreferences::suite(const std::string& name) {
+  const auto file = suiteFileName(name);
+  if (!file || !ensurePrivateDirectory(directory_)) return nullptr;
+  return SqlitePreferenceSuite::open(directory_ / *file);
+}
+
+}  // namespace fumblo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fumblo {
+
+// The text field the keyboard types into, as the host lets the keyboard see
+// it. Edits happen at the cursor and take effect in call order. The context
+// before the cursor may be absent, may lag behind the keyboard's own edits
+// for a moment and may be cut short at its start.
+class TextDocument {
+ public:
+  virtual ~TextDocument() = default;
+
+  virtual void insertText(std::string_view text) = 0;
+  // Removes one user-perceived character before the cursor.
+  virtual void deleteBackward() = 0;
+  virtual std::optional<std::string> contextBeforeInput() const = 0;
+  virtual bool hasText() const = 0;
+  // Moves the cursor by user-perceived characters (negative = left).
+  virtual void adjustTextPosition(int offset) = 0;
+  // Whether the keyboard must offer its own key to reach the next keyboard.
+  virtual bool needsInputModeSwitchKey() const = 0;
+  virtual void advanceToNextInputMode() = 0;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+// The key id vocabulary shared by the view, the controller and the learner:
+// a character key's id is its character; function keys have these names.
+namespace fumblo::keyid {
+
+inline const std::string kShift = "SHIFT";
+inline const std::string kBack = "BACK";
+inline const std::string kSpace = "SPACE";
+inline const std::string kReturn = "RETURN";
+inline const std::string kLang = "LANG";
+inline const std::string kLangHold = "LANG_HOLD";
+inline const std::string kGlobe = "GLOBE";
+inline const std::string kMode = "MODE";
+inline const std::string kSym = "SYM";
+
+// Each English letter mapped to the jamo on the same key position, so both
+// letter pages share one learned offset per physical key.
+const std::unordered_map<std::string, std::string>& en2ko();
+
+// Function keys drawn with the function-key colours.
+const std::unordered_set<std::string>& specials();
+// Keys that never show the enlarged preview bubble.
+const std::unordered_set<std::string>& noPopup();
+// Keys reported when the finger comes down rather than when it lifts.
+const std::unordered_set<std::string>& immediateKeys();
+
+}  // namespace fumblo::keyid
