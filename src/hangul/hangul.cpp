@@ -1,6 +1,7 @@
 #include "hangul/hangul.h"
 
 #include <algorithm>
+#include <array>
 
 namespace fumblo::hangul {
 namespace {
@@ -11,8 +12,7 @@ constexpr int kMedials = 21;
 constexpr int kFinals = 28;
 constexpr int kPerInitial = kMedials * kFinals;  // 588
 
-std::string utf8(char32_t c) {
-  std::string out;
+void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -28,6 +28,11 @@ std::string utf8(char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  appendUtf8(out, c);
   return out;
 }
 
@@ -154,78 +159,123 @@ bool isConsonant(std::string_view s) { return choIndex().count(std::string(s)) >
 
 bool isSimpleVowel(std::string_view s) { return simpleVowels().count(std::string(s)) > 0; }
 
-std::string assemble(const Tokens& tokens) {
-  const IndexMap& cho = choIndex();
-  const IndexMap& jung = jungIndex();
-  const IndexMap& jong = jongIndex();
+namespace {
 
+constexpr char32_t kJamoFirst = 0x3131;
+constexpr int kJamoCount = 0x3163 - 0x3131 + 1;  // 51 compatibility jamo
+constexpr int kNone = -1;
+
+// The composition tables re-indexed by jamo position (scalar - U+3131), so
+// that composing a word does no string hashing or allocation per token.
+struct JamoTables {
+  std::array<int, kJamoCount> cho{}, jung{}, jong{};
+  std::array<bool, kJamoCount> simpleVowel{};
+  std::array<std::array<int, kJamoCount>, kJamoCount> vowelPair{}, finalPair{};
+  std::array<int, kJamoCount> finalFirst{}, finalSecond{};
+};
+
+int jamoPosition(std::string_view token) {
+  const auto scalar = singleScalar(token);
+  if (!scalar || *scalar < kJamoFirst || *scalar >= kJamoFirst + kJamoCount) return kNone;
+  return static_cast<int>(*scalar - kJamoFirst);
+}
+
+const JamoTables& jamoTables() {
+  static const JamoTables tables = [] {
+    JamoTables t;
+    t.cho.fill(kNone);
+    t.jung.fill(kNone);
+    t.jong.fill(kNone);
+    t.finalFirst.fill(kNone);
+    t.finalSecond.fill(kNone);
+    for (auto& row : t.vowelPair) row.fill(kNone);
+    for (auto& row : t.finalPair) row.fill(kNone);
+    for (const auto& [text, index] : choIndex()) t.cho[jamoPosition(text)] = index;
+    for (const auto& [text, index] : jungIndex()) t.jung[jamoPosition(text)] = index;
+    for (const auto& [text, index] : jongIndex()) {
+      if (!text.empty()) t.jong[jamoPosition(text)] = index;
+    }
+    for (const auto& v : simpleVowels()) t.simpleVowel[jamoPosition(v)] = true;
+    for (const auto& [pair, fused] : vComb()) {
+      t.vowelPair[jamoPosition(pair.substr(0, 3))][jamoPosition(pair.substr(3))] = jamoPosition(fused);
+    }
+    for (const auto& [pair, fused] : jComb()) {
+      t.finalPair[jamoPosition(pair.substr(0, 3))][jamoPosition(pair.substr(3))] = jamoPosition(fused);
+    }
+    for (const auto& [fused, halves] : jSplit()) {
+      t.finalFirst[jamoPosition(fused)] = jamoPosition(halves[0]);
+      t.finalSecond[jamoPosition(fused)] = jamoPosition(halves[1]);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+std::string assemble(const Tokens& tokens) {
+  const JamoTables& t = jamoTables();
   std::string out;
-  std::string initial, medial, final;  // empty = slot not filled
+  out.reserve(tokens.size() * 3);
+  int initial = kNone, medial = kNone, final = kNone;  // jamo positions
 
   const auto flush = [&] {
-    if (!initial.empty() && !medial.empty()) {
-      const int i = cho.at(initial);
-      const int m = jung.at(medial);
-      const int f = jong.at(final);
-      out += utf8(kSyllableBase + static_cast<char32_t>((i * kMedials + m) * kFinals + f));
+    if (initial != kNone && medial != kNone) {
+      const int f = final == kNone ? 0 : t.jong[final];
+      appendUtf8(out, kSyllableBase + static_cast<char32_t>(
+                                          (t.cho[initial] * kMedials + t.jung[medial]) * kFinals + f));
     } else {
-      out += initial;
-      out += medial;
+      if (initial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(initial));
+      if (medial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(medial));
     }
-    initial.clear();
-    medial.clear();
-    final.clear();
+    initial = medial = final = kNone;
   };
 
-  for (const std::string& t : tokens) {
-    if (cho.count(t)) {
-      if (initial.empty() && medial.empty()) {
-        initial = t;
-      } else if (!final.empty()) {
-        const auto fused = jComb().find(final + t);
-        if (fused != jComb().end()) {
-          final = fused->second;
+  for (const std::string& token : tokens) {
+    const int j = jamoPosition(token);
+    if (j != kNone && t.cho[j] != kNone) {
+      if (initial == kNone && medial == kNone) {
+        initial = j;
+      } else if (final != kNone) {
+        if (const int fused = t.finalPair[final][j]; fused != kNone) {
+          final = fused;
         } else {
           flush();
-          initial = t;
+          initial = j;
         }
-      } else if (!initial.empty() && !medial.empty()) {
-        if (jong.count(t)) {
-          final = t;
-        } else {
+      } else if (initial != kNone && medial != kNone) {
+        if (t.jong[j] != kNone) {
+          final = j;
+        } else {  // ㄸ, ㅃ, ㅉ are never finals
           flush();
-          initial = t;
+          initial = j;
         }
-      } else {
+      } else {  // no clusters at the start of a syllable
         flush();
-        initial = t;
+        initial = j;
       }
-    } else if (!simpleVowels().count(t)) {
+    } else if (j == kNone || !t.simpleVowel[j]) {
       flush();
-      out += t;
-    } else if (!final.empty()) {
-      std::string moved;
-      const auto split = jSplit().find(final);
-      if (split != jSplit().end()) {
-        final = split->second[0];
-        moved = split->second[1];
+      out += token;
+    } else if (final != kNone) {
+      // The final (or the second half of a double final) starts the next syllable.
+      int moved = final;
+      if (t.finalFirst[final] != kNone) {
+        moved = t.finalSecond[final];
+        final = t.finalFirst[final];
       } else {
-        moved = final;
-        final.clear();
+        final = kNone;
       }
       flush();
       initial = moved;
-      medial = t;
-    } else if (medial.empty()) {
-      medial = t;
+      medial = j;
+    } else if (medial == kNone) {
+      medial = j;
+    } else if (const int fused = t.vowelPair[medial][j]; fused != kNone) {
+      medial = fused;
     } else {
-      const auto fused = vComb().find(medial + t);
-      if (fused != vComb().end()) {
-        medial = fused->second;
-      } else {
-        flush();
-        medial = t;
-      }
+      flush();
+      medial = j;
     }
   }
   flush();

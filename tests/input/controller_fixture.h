@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "input/keyboard_view_controller.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+
+namespace fumblo::testing {
+
+// A controller over an in-memory host field, on a virtual clock, shown once.
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest() {
+    controller.viewDidLoad();
+    controller.viewWillLayoutSubviews();
+    controller.viewWillAppear();
+  }
+
+  // Presses each key as a touch-up would deliver it, picked = nearest.
+  void press(std::initializer_list<std::string> ids, double gap = 0.1) {
+    for (const auto& id : ids) {
+      controller.keyPressed(id, {0.5, 0.5}, id);
+      controller.keyReleased(id);
+      queue.advance(gap);
+    }
+  }
+
+  std::string host() const { return document.text(); }
+
+  ManualQueue queue{1767225600.0};
+  MemoryTextDocument document{&queue};
+  MemoryPreferences preferences;
+  KeyboardViewController controller{{queue, document, preferences}};
+};
+
+}  // namespace fumblo::testing
