@@ -44,6 +44,7 @@ std::string trimSpacesAndTabs(std::string_view text) {
 
 KeyboardViewController::KeyboardViewController(KeyboardServices services)
     : services_(std::move(services)),
+      themeStore_(services_.preferences, services_.queue),
       learner_(services_.preferences.standard(), services_.queue, services_.days) {}
 
 // MARK: - Key events
@@ -402,7 +403,10 @@ void KeyboardViewController::viewWillLayoutSubviews() {
   }
 }
 
-void KeyboardViewController::viewWillAppear() { autoCap(); }
+void KeyboardViewController::viewWillAppear() {
+  kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
+  autoCap();
+}
 
 void KeyboardViewController::viewWillDisappear() {
   stopRepeat();

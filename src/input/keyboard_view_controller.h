@@ -11,6 +11,7 @@
 #include "learn/learner.h"
 #include "platform/graphemes.h"
 #include "surface/keyboard_view.h"
+#include "theme/theme_store.h"
 
 namespace fumblo {
 
@@ -49,6 +50,7 @@ class KeyboardViewController {
   const KeyboardView& view() const { return kv_; }
   KeyboardView& view() { return kv_; }
   Learner& learner() { return learner_; }
+  const ThemeStore& themeStore() const { return themeStore_; }
   const Learner& learner() const { return learner_; }
   const hangul::Tokens& tokens() const { return tokens_; }
   const std::string& shown() const { return shown_; }
@@ -90,6 +92,7 @@ class KeyboardViewController {
   void checkCountMilestone();
 
   KeyboardServices services_;
+  ThemeStore themeStore_;
   Graphemes graphemes_;
 
   Learner learner_;

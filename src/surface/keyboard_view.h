@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surface/page.h"
+#include "theme/kb_theme.h"
 
 namespace fumblo {
 
@@ -21,6 +22,9 @@ class KeyboardView {
   bool showGlobe() const { return showGlobe_; }
   void setShowGlobe(bool on) { showGlobe_ = on; }
 
+  const KBTheme& theme() const { return theme_; }
+  void applyTheme(const KBTheme& theme) { theme_ = theme; }
+
   // Lays the keys out again for the current page.
   void rebuild();
   // Updates the key labels after a shift or caps lock change.
@@ -36,6 +40,7 @@ class KeyboardView {
   bool shift_ = false;
   bool capsLock_ = false;
   bool showGlobe_ = false;
+  KBTheme theme_ = KBTheme::standard();
   int layoutGeneration_ = 0;
   int labelGeneration_ = 0;
 };

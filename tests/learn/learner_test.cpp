@@ -1,0 +1,213 @@
+#include "learn/learner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/manual_queue.h"
+#include "platform/sqlite_preferences.h"
+
+namespace fumblo {
+namespace {
+
+// Counts the writes that reach a suite.
+class CountingSuite final : public PreferenceSuite {
+ public:
+  std::optional<PreferenceValue> object(const std::string& key) const override {
+    return inner->object(key);
+  }
+  void set(const std::string& key, const PreferenceValue& value) override {
+    writes.push_back({key, now ? now() : 0});
+    inner->set(key, value);
+  }
+  void remove(const std::string& key) override { inner->remove(key); }
+
+  std::shared_ptr<PreferenceSuite> inner = SqlitePreferenceSuite::inMemory();
+  std::function<double()> now;
+  std::vector<std::pair<std::string, double>> writes;
+};
+
+// 2026-03-08 is a daylight-saving change in New York.
+constexpr const char* kZone = "America/New_York";
+
+class LearnerTest : public ::testing::Test {
+ protected:
+  LearnerTest() { suite->now = [this] { return queue.now() - start; }; }
+
+  Learner make() { return Learner(suite, queue, days); }
+  void storeText(const std::string& text) {
+    suite->inner->set(Learner::kStoreKey, Bytes(text.begin(), text.end()));
+  }
+
+  double start = 1767225600.0;  // 2026-01-01T00:00:00Z
+  ManualQueue queue{start};
+  std::shared_ptr<CountingSuite> suite = std::make_shared<CountingSuite>();
+  std::shared_ptr<const DayFormatter> days = std::make_shared<const DayFormatter>(kZone);
+};
+
+TEST_F(LearnerTest, ABurstOfSaveSoonWritesOnceASecondAfterTheLast) {
+  Learner learner = make();
+  learner.saveSoon();
+  queue.advance(0.5);
+  learner.data.taps = 7;
+  learner.saveSoon();
+  queue.advance(5);
+  ASSERT_EQ(suite->writes.size(), 1u);
+  EXPECT_DOUBLE_EQ(suite->writes[0].second, 1.5);
+  EXPECT_EQ(make().data.taps, 7);
+}
+
+TEST_F(LearnerTest, ADestroyedLearnerNeverSaves) {
+  {
+    Learner learner = make();
+    learner.saveSoon();
+  }
+  queue.advance(2);
+  EXPECT_TRUE(suite->writes.empty());
+}
+
+TEST_F(LearnerTest, AnUnreadableRecordLoadsFreshAndStaysUntilTheNextSave) {
+  storeText("{\"garbage\": true}");
+  Learner learner = make();
+  EXPECT_EQ(learner.data, LearnData());
+  EXPECT_TRUE(suite->writes.empty());  // loading writes nothing
+  const auto kept = suite->inner->data(Learner::kStoreKey);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "{\"garbage\": true}");
+  learner.saveNow();
+  EXPECT_TRUE(decodeLearnData(*suite->inner->data(Learner::kStoreKey)));
+}
+
+TEST_F(LearnerTest, ResetWipesEverythingLearned) {
+  Learner learner = make();
+  learner.data.fixes = 9;
+  learner.data.installDay = "2026-01-01";
+  suite->set(Learner::kEndNoKey, BoolMap{{"x", true}});
+  suite->set(Learner::kEndConfKey, IntMap{{"ㄴ>ㅇ", 2}});
+  learner.reset();
+  EXPECT_TRUE(learner.endNo().empty());
+  EXPECT_TRUE(learner.endConf().empty());
+  EXPECT_EQ(*decodeLearnData(*suite->data(Learner::kStoreKey)), LearnData());
+  EXPECT_TRUE(learner.data.fixOn);
+}
+
+TEST_F(LearnerTest, WordEndingDictionariesOfTheWrongKindReadEmpty) {
+  Learner learner = make();
+  suite->set(Learner::kEndNoKey, std::string("not a dictionary"));
+  suite->set(Learner::kEndConfKey, BoolMap{{"a", true}});
+  EXPECT_TRUE(learner.endNo().empty());
+  EXPECT_TRUE(learner.endConf().empty());
+  suite->set(Learner::kEndNoKey, BoolMap{{"a", true}});
+  EXPECT_EQ(learner.endNo(), (BoolMap{{"a", true}}));  // read afresh
+}
+
+TEST_F(LearnerTest, LearnMovesTheOffsetAndTheScatter) {
+  Learner learner = make();
+  learner.learn("ㅂ", 2.0, 0, 0.12);  // clamped to 0.9
+  EXPECT_NEAR(learner.data.off["ㅂ"].dx, 0.108, 1e-12);
+  EXPECT_NEAR(learner.data.spread.vx, 0.06 + 0.1 * (0.5 - 0.06), 1e-12);  // error capped at 0.5
+  EXPECT_NEAR(learner.data.spread.vy, 0.06 + 0.1 * (0 - 0.06), 1e-12);
+  EXPECT_EQ(learner.data.spread.n, 1);
+  for (int i = 0; i < 200; ++i) learner.learn("ㅂ", 0.9, 0, 0.12);
+  EXPECT_DOUBLE_EQ(learner.data.off["ㅂ"].dx, 0.35);
+  EXPECT_EQ(learner.data.off["ㅂ"].n, 201);
+  learner.learn("ㅈ", 0.1, 0.1, 0.04);
+  EXPECT_NEAR(learner.data.off["ㅈ"].dy, 0.004, 1e-12);
+}
+
+TEST_F(LearnerTest, ThumbFollowsScatterAndConfusions) {
+  struct Case {
+    int64_t n, h, v;
+    double vx, vy;
+    Thumb expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0.06, 0.06, {ThumbType::undecided, 1.0}},
+      {30, 0, 0, 0.06, 0.06, {ThumbType::balanced, 1.0}},
+      {10, 2, 30, 0.06, 0.06, {ThumbType::vertical, 1.0}},
+      {50, 0, 0, 0.01, 0.09, {ThumbType::vertical, 1.4}},
+      {50, 0, 0, 0.09, 0.01, {ThumbType::horizontal, 0.6}},
+      {30, 0, 0, 0, 0, {ThumbType::balanced, 1.0}},
+      {40, 30, 0, 0.06, 0.06, {ThumbType::horizontal, 1.0}},
+  };
+  Learner learner = make();
+  for (const Case& c : cases) {
+    learner.data.spread = {c.vx, c.vy, c.n};
+    learner.data.dirH = c.h;
+    learner.data.dirV = c.v;
+    const Thumb t = learner.thumb();
+    EXPECT_EQ(t.type, c.expected.type) << c.n << " " << c.h << " " << c.v;
+    EXPECT_NEAR(t.k, c.expected.k, 1e-12);
+  }
+}
+
+TEST_F(LearnerTest, DayTalliesKeepSeventyDaysAndNeverGoNegative) {
+  Learner learner = make();
+  learner.bumpDay(1, -1);
+  EXPECT_EQ(learner.data.daily->at("2025-12-31"), (DayTally{0, 0, 0, 0}));  // New York date
+  for (int day = 0; day < 70; ++day) {  // 2025-12-31 again, then 69 new days
+    learner.bumpDay(0, 1);
+    queue.advance(86400);
+  }
+  EXPECT_EQ(learner.data.daily->size(), 70u);
+  EXPECT_EQ(learner.data.daily->at("2025-12-31"), (DayTally{1, 0, 0, 0}));
+  learner.bumpDay(2, 1);  // the 71st day pushes out the oldest
+  EXPECT_FALSE(learner.data.daily->count("2025-12-31"));
+  EXPECT_TRUE(learner.data.daily->count("2026-01-01"));
+}
+
+TEST_F(LearnerTest, CountMilestones) {
+  EXPECT_TRUE(Learner::countMilestones(21).empty());
+  EXPECT_EQ(Learner::countMilestones(22), (std::vector<int64_t>{22}));
+  EXPECT_EQ(Learner::countMilestones(2500),
+            (std::vector<int64_t>{22, 100, 200, 300, 365, 500, 1000, 2000}));
+  EXPECT_EQ(Learner::largestCountMilestone(999'999'999'999), 999'999'999'000);
+
+  Learner learner = make();
+  learner.data.fixes = 99;
+  learner.data.countDone = 22;
+  EXPECT_FALSE(learner.newCountMilestone());
+  learner.data.fixes = 90;
+  learner.data.fixesEn = 10;
+  EXPECT_EQ(learner.newCountMilestone(), 100);
+  EXPECT_FALSE(learner.newCountMilestone());
+  EXPECT_EQ(learner.data.reached, (std::vector<std::string>{"c100"}));
+}
+
+TEST_F(LearnerTest, DayMilestonesCountCalendarDaysAcrossDaylightSaving) {
+  // Installed 2026-02-25 in New York; day 22 is 2026-03-18, after the change.
+  const double installMidnight = *days->parse("2026-02-25");
+  struct Case {
+    int day;
+    std::optional<int64_t> announced;
+    bool tagged;
+  };
+  for (const Case c : {Case{21, std::nullopt, false}, Case{22, 22, true}, Case{25, 22, true},
+                       Case{26, std::nullopt, false}}) {
+    ManualQueue clock(installMidnight + (c.day - 1) * 86400.0 + 12 * 3600);
+    Learner learner(suite, clock, days);
+    learner.data = LearnData();
+    learner.data.installDay = "2026-02-25";
+    EXPECT_EQ(learner.newDayMilestone(), c.announced) << "day " << c.day;
+    EXPECT_EQ(learner.data.reached.has_value(), c.tagged) << "day " << c.day;
+    if (c.day >= 22) {
+      EXPECT_EQ(learner.data.dayDone, 22);
+    }
+  }
+  // Just after midnight on day 22: the lost hour must not make it day 21.
+  ManualQueue earlyClock(*days->parse("2026-03-18") + 60);
+  Learner early(suite, earlyClock, days);
+  early.data = LearnData();
+  early.data.installDay = "2026-02-25";
+  EXPECT_EQ(early.newDayMilestone(), 22);
+}
+
+TEST_F(LearnerTest, TheFirstShowingSetsTheInstallDay) {
+  Learner learner = make();
+  EXPECT_FALSE(learner.newDayMilestone());
+  EXPECT_EQ(learner.data.installDay, "2025-12-31");
+  learner.data.installDay = "31/12/2025";
+  EXPECT_FALSE(learner.newDayMilestone());  // unparsable: no milestones
+}
+
+}  // namespace
+}  // namespace fumblo

@@ -1,0 +1,178 @@
+#include "platform/sqlite_preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "learn/learn_data.h"
+#include "platform/temp_dir.h"
+
+namespace fumblo {
+namespace {
+
+using testing::TempDir;
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(SqlitePreferences, StoresEveryTypeAndReadsWhatAnotherConnectionWrote) {
+  TempDir dir;
+  const auto path = dir.path() / "suite.sqlite";
+  auto writer = SqlitePreferenceSuite::open(path);
+  auto reader = SqlitePreferenceSuite::open(path);
+  ASSERT_TRUE(writer && reader);
+  const std::vector<std::pair<std::string, PreferenceValue>> values{
+      {"bool", true},
+      {"int", int64_t{-9'000'000'000}},
+      {"double", 1.25},
+      {"string", std::string("크림 ' \"; DROP TABLE prefs; --")},
+      {"bytes", Bytes{0, 1, 255}},
+      {"boolMap", BoolMap{{"W:가ㄴ", true}}},
+      {"intMap", IntMap{{"ㄴ>ㅇ", 3}}},
+  };
+  for (const auto& [key, value] : values) writer->set(key, value);
+  for (const auto& [key, value] : values) EXPECT_EQ(reader->object(key), value) << key;
+  writer->set("int", std::string("now text"));
+  EXPECT_EQ(reader->string("int"), "now text");
+  EXPECT_EQ(reader->doubleForKey("int"), 0);
+  EXPECT_EQ(reader->doubleForKey("missing"), 0);
+  EXPECT_FALSE(reader->boolMap("intMap"));
+  writer->remove("bool");
+  EXPECT_FALSE(reader->object("bool"));
+}
+
+TEST(SqlitePreferences, FilesArePrivate) {
+  TempDir dir;
+  SqlitePreferences prefs(dir.path() / "data", "app.fumblo.keyboard", "group.app.fumblo");
+  prefs.standard()->set("k", true);
+  ASSERT_TRUE(prefs.suite("group.app.fumblo"));
+  EXPECT_EQ(modeOf(dir.path() / "data"), 0700u);
+  EXPECT_EQ(modeOf(dir.path() / "data" / "app.fumblo.keyboard.sqlite"), 0600u);
+  EXPECT_EQ(modeOf(dir.path() / "data" / "group.app.fumblo.sqlite"), 0600u);
+}
+
+TEST(SqlitePreferences, SuiteNamesBecomeSafeFileNames) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      {"group.app.fumblo", "group.app.fumblo.sqlite"},
+      {"..", "%2E..sqlite"},
+      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd.sqlite"},
+      {".hidden", "%2Ehidden.sqlite"},
+      {"a b/c\\d%", "a%20b%2Fc%5Cd%25.sqlite"},
+      {"그룹", "%EA%B7%B8%EB%A3%B9.sqlite"},
+      {"", std::nullopt},
+      {std::string(201, 'a'), std::nullopt},
+  };
+  for (const auto& [name, file] : cases) EXPECT_EQ(suiteFileName(name), file) << name;
+}
+
+TEST(SqlitePreferences, UnopenableSuitesAreSkipped) {
+  TempDir dir;
+  // A corrupt file.
+  {
+    std::ofstream(dir.path() / "corrupt.sqlite") << std::string(4096, 'x');
+  }
+  EXPECT_FALSE(SqlitePreferenceSuite::open(dir.path() / "corrupt.sqlite"));
+  SqlitePreferences fine(dir.path(), "app.fumblo", "group.app.fumblo");
+  EXPECT_FALSE(fine.suite("corrupt"));
+
+  // A directory nobody may write.
+  if (::geteuid() != 0) {
+    const auto locked = dir.path() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    SqlitePreferences prefs(locked, "app.fumblo.keyboard", "group.app.fumblo");
+    EXPECT_FALSE(prefs.suite("group.app.fumblo"));
+    prefs.standard()->set("k", int64_t{4});  // kept in memory for this run
+    EXPECT_EQ(prefs.standard()->object("k"), PreferenceValue(int64_t{4}));
+  }
+  // A path that is a file, not a directory, works as root too.
+  std::ofstream(dir.path() / "plainfile") << "x";
+  SqlitePreferences blocked(dir.path() / "plainfile", "app.fumblo.keyboard", "group.app.fumblo");
+  EXPECT_FALSE(blocked.suite("group.app.fumblo"));
+  blocked.standard()->set("k", true);
+  EXPECT_TRUE(blocked.standard()->boolForKey("k"));
+}
+
+TEST(SqlitePreferences, ASuiteLockedTooLongIsSkipped) {
+  TempDir dir;
+  const auto path = dir.path() / "busy.sqlite";
+  ASSERT_TRUE(SqlitePreferenceSuite::open(path));
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  // An exclusive transaction in a rollback journal blocks everyone else.
+  sqlite3_exec(holder, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  const int rc = sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  ASSERT_EQ(rc, SQLITE_OK);
+  EXPECT_FALSE(SqlitePreferenceSuite::open(path));
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(SqlitePreferenceSuite::open(path));
+}
+
+TEST(SqlitePreferences, TwoProcessesWritingAtOnceLoseNothing) {
+  TempDir dir;
+  const auto path = dir.path() / "shared.sqlite";
+  ASSERT_TRUE(SqlitePreferenceSuite::open(path));
+  constexpr int kWrites = 300;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"app.", "keyboard."}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto suite = SqlitePreferenceSuite::open(path);
+      if (!suite) ::_exit(2);
+      for (int i = 0; i < kWrites; ++i) suite->set(prefix + std::to_string(i), int64_t{i});
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto suite = SqlitePreferenceSuite::open(path);
+  for (const char* prefix : {"app.", "keyboard."}) {
+    for (int i = 0; i < kWrites; ++i) {
+      ASSERT_EQ(suite->object(prefix + std::to_string(i)), PreferenceValue(int64_t{i})) << prefix << i;
+    }
+  }
+}
+
+TEST(SqlitePreferences, AKillDuringASaveLoopNeverLeavesABrokenRecord) {
+  TempDir dir;
+  const auto path = dir.path() / "keyboard.sqlite";
+  ASSERT_TRUE(SqlitePreferenceSuite::open(path));
+  for (int round = 0; round < 5; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto suite = SqlitePreferenceSuite::open(path);
+      LearnData data;
+      for (int64_t i = 0;; ++i) {
+        data.taps = i;
+        data.off["k" + std::to_string(i % 40)] = {0.01 * static_cast<double>(i % 30), 0, i};
+        suite->set("fumblo.learn.v1", *encodeLearnData(data));
+      }
+    }
+    ::usleep(30'000 + round * 17'000);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    auto suite = SqlitePreferenceSuite::open(path);
+    ASSERT_TRUE(suite);
+    const auto stored = suite->data("fumblo.learn.v1");
+    ASSERT_TRUE(stored) << "round " << round;
+    EXPECT_TRUE(decodeLearnData(*stored)) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace fumblo
