@@ -17,6 +17,7 @@ Tokens split(const std::string& spaced) {
 struct AssembleCase {
   const char* tokens;
   const char* text;
+  friend void PrintTo(const AssembleCase& c, std::ostream* out) { *out << c.tokens << " -> " << c.text; }
 };
 
 class AssembleTest : public ::testing::TestWithParam<AssembleCase> {};
