@@ -12,7 +12,9 @@
 #include "hangul/hangul.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/graphemes.h"
+#include "platform/feedback.h"
 #include "platform/manual_queue.h"
+#include "platform/resources.h"
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "surface/key_ids.h"
@@ -61,7 +63,9 @@ void BM_ControllerKeystroke(benchmark::State& state) {
   ManualQueue queue;
   MemoryTextDocument document(&queue);
   MemoryPreferences preferences;
-  KeyboardViewController controller({queue, document, preferences});
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller({queue, document, preferences, feedback, resources});
   controller.viewDidLoad();
   controller.viewWillAppear();
   size_t i = 0;

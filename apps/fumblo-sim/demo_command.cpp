@@ -3,7 +3,9 @@
 #include "fumblo-sim/commands.h"
 #include "fumblo-sim/key_strokes.h"
 #include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
 #include "platform/manual_queue.h"
+#include "platform/resources.h"
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "surface/key_ids.h"
@@ -15,7 +17,9 @@ int demoCommand(const Args& args, std::ostream& out) {
   ManualQueue queue;
   MemoryTextDocument document(&queue);
   MemoryPreferences preferences;
-  KeyboardViewController controller({queue, document, preferences});
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller({queue, document, preferences, feedback, resources});
   controller.viewDidLoad();
   controller.viewWillLayoutSubviews();
   controller.viewWillAppear();

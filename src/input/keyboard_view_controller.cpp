@@ -45,11 +45,12 @@ std::string trimSpacesAndTabs(std::string_view text) {
 KeyboardViewController::KeyboardViewController(KeyboardServices services)
     : services_(std::move(services)),
       themeStore_(services_.preferences, services_.queue),
-      learner_(services_.preferences.standard(), services_.queue, services_.days) {}
+      learner_(services_.preferences.standard(), services_.queue, services_.days),
+      kv_(services_.queue, services_.feedback, services_.resources, themeStore_) {}
 
 // MARK: - Key events
 
-void KeyboardViewController::keyPressed(const std::string& id, FractionPoint at,
+void KeyboardViewController::keyPressed(const std::string& id, Point at,
                                         const std::string& raw) {
   if (id == keyid::kShift) {
     if (kv_.page() != Page::english) {
@@ -160,7 +161,7 @@ void KeyboardViewController::stopRepeat() {
 
 // MARK: - Typing
 
-void KeyboardViewController::typeLetter(const std::string& id, FractionPoint at,
+void KeyboardViewController::typeLetter(const std::string& id, Point at,
                                         const std::string& raw) {
   checkExternalChange();
   retypeLearn(id);
@@ -181,7 +182,7 @@ void KeyboardViewController::typeLetter(const std::string& id, FractionPoint at,
   learner_.saveSoon();
 }
 
-void KeyboardViewController::typeEnglish(const std::string& id, FractionPoint at,
+void KeyboardViewController::typeEnglish(const std::string& id, Point at,
                                          const std::string& raw) {
   retypeLearn(id);
   confirmPrev();
@@ -393,7 +394,11 @@ void KeyboardViewController::checkCountMilestone() {}
 
 // MARK: - Life cycle
 
-void KeyboardViewController::viewDidLoad() { kbHeight_ = kKeyboardHeight; }
+void KeyboardViewController::viewDidLoad() {
+  kv_.setLearner(&learner_);
+  kv_.setDelegate(this);
+  kbHeight_ = kKeyboardHeight;
+}
 
 void KeyboardViewController::viewWillLayoutSubviews() {
   const bool needsGlobe = services_.document.needsInputModeSwitchKey();
@@ -410,6 +415,7 @@ void KeyboardViewController::viewWillAppear() {
 
 void KeyboardViewController::viewWillDisappear() {
   stopRepeat();
+  kv_.closeMenu();
   dropWord();
   learner_.saveNow();
 }

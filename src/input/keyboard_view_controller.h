@@ -15,16 +15,10 @@
 
 namespace fumblo {
 
-// A touch point as fractions of the keyboard view's width and height.
-struct FractionPoint {
-  double x = 0;
-  double y = 0;
-};
-
 // The keyboard's controller: turns key events into edits of the host text.
 // The Korean word being typed is kept as jamo tokens and rewritten in the
 // host after every keystroke with the fewest deletions and one insertion.
-class KeyboardViewController {
+class KeyboardViewController final : public KeyboardViewDelegate {
  public:
   static constexpr double kKeyboardHeight = 236;
 
@@ -33,9 +27,9 @@ class KeyboardViewController {
   KeyboardViewController& operator=(const KeyboardViewController&) = delete;
 
   // From the keyboard view.
-  void keyPressed(const std::string& id, FractionPoint at, const std::string& raw);
-  void moveCursor(int offset);
-  void keyReleased(const std::string& id);
+  void keyPressed(const std::string& id, Point at, const std::string& raw) override;
+  void moveCursor(int offset) override;
+  void keyReleased(const std::string& id) override;
 
   // From the host.
   void viewDidLoad();
@@ -61,8 +55,8 @@ class KeyboardViewController {
 
  private:
   // Key handling.
-  void typeLetter(const std::string& id, FractionPoint at, const std::string& raw);
-  void typeEnglish(const std::string& id, FractionPoint at, const std::string& raw);
+  void typeLetter(const std::string& id, Point at, const std::string& raw);
+  void typeEnglish(const std::string& id, Point at, const std::string& raw);
   void typeChar(const std::string& text);
   void typeSpace();
   void backspace();

@@ -1,6 +1,23 @@
 #include "surface/keyboard_view.h"
 
+#include <cctype>
+
+#include "hangul/hangul.h"
+#include "platform/graphemes.h"
+#include "surface/key_ids.h"
+
 namespace fumblo {
+
+KeyboardView::KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources,
+                           const ThemeStore& store)
+    : queue_(queue),
+      feedback_(feedback),
+      resources_(resources),
+      store_(store),
+      menu_(store, resources),
+      toast_(queue, resources) {
+  rebuild();
+}
 
 void KeyboardView::setShift(bool on) {
   if (shift_ == on) return;
@@ -14,11 +31,144 @@ void KeyboardView::setCapsLock(bool on) {
   refreshLabels();
 }
 
+void KeyboardView::setAppearance(Appearance appearance) {
+  appearance_ = appearance;
+  changed();
+}
+
 void KeyboardView::rebuild() {
+  specRows_ = rows();
+  keys_.clear();
+  caps_.clear();
+  for (size_t r = 0; r < specRows_.size(); ++r) {
+    for (const Spec& spec : specRows_[r]) {
+      KeyCap cap;
+      cap.isSpecial = keyid::specials().count(spec.id) > 0;
+      cap.pops = !cap.isSpecial && !keyid::noPopup().count(spec.id);
+      cap.isAccent = spec.id == keyid::kReturn && theme_.accent.has_value();
+      caps_.push_back(cap);
+      keys_.push_back(Key{spec.id, isLetterKey(spec.id, page_), static_cast<int>(r), Rect{}});
+    }
+  }
   ++layoutGeneration_;
+  refreshLabels();
+  layoutSubviews(size_);
+}
+
+void KeyboardView::applyTheme(const KBTheme& theme) {
+  theme_ = theme;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    caps_[i].isAccent = keys_[i].id == keyid::kReturn && theme_.accent.has_value();
+  }
   refreshLabels();
 }
 
-void KeyboardView::refreshLabels() { ++labelGeneration_; }
+std::optional<std::string> KeyboardView::backgroundPicture() const {
+  if (theme_.bgImage && resources_.hasPicture(*theme_.bgImage)) return theme_.bgImage;
+  return std::nullopt;
+}
+
+std::string KeyboardView::label(const std::string& id) const {
+  const bool letterPage = isLetterPage(page_);
+  if (id == keyid::kShift) return capsLock_ ? "⇪" : "⇧";
+  if (id == keyid::kLang) {
+    if (page_ == Page::hangul) return "A";
+    if (page_ == Page::english) return "한";
+    return letterPage_ == Page::english ? "한" : "A";
+  }
+  if (id == keyid::kBack) return "⌫";
+  if (id == keyid::kSpace) return "";
+  if (id == keyid::kReturn) return "⏎";
+  if (id == keyid::kGlobe) return "🌐";
+  if (id == keyid::kMode) {
+    if (letterPage) return "123";
+    return letterPage_ == Page::english ? "ABC" : "가";
+  }
+  if (id == keyid::kSym) return page_ == Page::symbol ? "123" : "#+=";
+  if (page_ == Page::english) {
+    if (!shift_ && !capsLock_) return id;
+    std::string upper = id;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+  }
+  if (shift_) {
+    if (const auto it = hangul::shiftMap().find(id); it != hangul::shiftMap().end()) return it->second;
+  }
+  return id;
+}
+
+void KeyboardView::refreshLabels() {
+  const Graphemes graphemes;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    const std::string& id = keys_[i].id;
+    KeyCap& cap = caps_[i];
+    cap.label = label(id);
+    const bool bigLabel = graphemes.count(id) == 1 || id == keyid::kShift || id == keyid::kBack ||
+                          id == keyid::kReturn;
+    cap.labelFontSize = bigLabel ? 22 : 16;
+    cap.icon.reset();
+    cap.iconScale = 0.72;
+    cap.iconRight = false;
+    cap.hintVisible = false;
+    if (id == keyid::kShift) cap.isSpecial = !(shift_ || capsLock_);
+    if (id == keyid::kLang) {
+      cap.hint = cap.label == "A" ? "한" : "A";
+      cap.hintVisible = true;
+      cap.labelFontSize = 20;
+    }
+    if (id == keyid::kReturn && theme_.enterIcon && resources_.hasPicture(*theme_.enterIcon)) {
+      cap.label.clear();
+      cap.icon = theme_.enterIcon;
+    }
+    cap.sticker.reset();
+    cap.stickerPos.reset();
+    if (const auto spot = stickerSpots().find(id);
+        theme_.sticker && spot != stickerSpots().end() && resources_.hasPicture(*theme_.sticker)) {
+      cap.sticker = theme_.sticker;
+      cap.stickerPos = spot->second;
+    }
+    if (id == keyid::kSpace) {
+      // The mascot at the right end of the space bar; the menu hold is measured from it.
+      const std::string mascot = "mong_" + theme_.id;
+      if (resources_.hasPicture(mascot)) {
+        cap.icon = mascot;
+        cap.iconScale = 0.84;
+      } else {
+        if (resources_.hasPicture("space_logo")) cap.icon = "space_logo";
+        cap.iconScale = 0.72;
+      }
+      cap.iconRight = true;
+    }
+    cap.sprinkle.reset();
+    cap.sprinklePos.reset();
+    if (const auto spot = sprinkleSpots().find(id); theme_.sprinkle && spot != sprinkleSpots().end()) {
+      const std::string picture = *theme_.sprinkle + std::to_string(spot->second.n);
+      if (resources_.hasPicture(picture)) {
+        cap.sprinkle = picture;
+        cap.sprinklePos = spot->second.at;
+      }
+    }
+  }
+  changed();
+}
+
+void KeyboardView::layoutSubviews(Size size) {
+  size_ = size;
+  const auto frames = layoutFrames(specRows_, size_);
+  for (size_t i = 0; i < keys_.size() && i < frames.size(); ++i) keys_[i].frame = frames[i];
+  changed();
+}
+
+std::optional<size_t> KeyboardView::indexOf(const std::string& id) const {
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i].id == id) return i;
+  }
+  return std::nullopt;
+}
+
+CapLook KeyboardView::capLookAt(size_t index) const {
+  const Rect& f = keys_.at(index).frame;
+  return capLook(caps_.at(index), theme_, appearance_, {f.width, f.height});
+}
 
 }  // namespace fumblo

@@ -1,48 +1,176 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/feedback.h"
+#include "platform/main_queue.h"
+#include "platform/resources.h"
+#include "surface/cap_look.h"
+#include "surface/geometry.h"
+#include "surface/key_cap.h"
+#include "surface/key_layout.h"
+#include "surface/key_popup.h"
+#include "surface/keyboard_view_delegate.h"
 #include "surface/page.h"
+#include "surface/picker.h"
+#include "surface/theme_menu.h"
+#include "surface/toast_view.h"
 #include "theme/kb_theme.h"
+#include "theme/theme_store.h"
 
 namespace fumblo {
 
-// The keyboard surface as a model: which page is shown and the shift state.
-// The controller owns it, sets its page and shift state and asks it to
-// rebuild; the layout itself grows on this type.
+class Learner;
+
+using TouchId = int64_t;
+
+// One finger at one position, as the platform reports it.
+struct Touch {
+  TouchId id = 0;
+  Point at;
+};
+
+// One finger that is down on a key.
+struct Pending {
+  size_t index = 0;
+  std::string id;
+  Point point;  // touch-down position as fractions of the view
+  std::string raw;
+  bool immediate = false;
+};
+
+// The keyboard surface as a model: pages and key layout, labels and
+// decorations, touch tracking and key picking, hold gestures and the space-bar
+// cursor, the theme menu and the banner. A painter draws what it says.
 class KeyboardView {
  public:
+  static constexpr double kLangHold = 0.5;
+  static constexpr double kMascotHold = 0.6;
+  static constexpr double kCursorArm = 0.35;
+  static constexpr double kCursorArmTravel = 28;
+  static constexpr double kMascotSlop = 12;
+  static constexpr double kCursorStep = 8;
+
+  KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources, const ThemeStore& store);
+  KeyboardView(const KeyboardView&) = delete;
+  KeyboardView& operator=(const KeyboardView&) = delete;
+
+  // Wiring.
+  void setDelegate(KeyboardViewDelegate* delegate) { delegate_ = delegate; }
+  void setLearner(const Learner* learner) { learner_ = learner; }
+  std::function<void()> onReport;
+
+  // Page and shift state, set by the controller.
   Page page() const { return page_; }
   void setPage(Page page) { page_ = page; }
   Page letterPage() const { return letterPage_; }
   void setLetterPage(Page page) { letterPage_ = page; }
-
   bool shift() const { return shift_; }
   void setShift(bool on);
   bool capsLock() const { return capsLock_; }
   void setCapsLock(bool on);
   bool showGlobe() const { return showGlobe_; }
   void setShowGlobe(bool on) { showGlobe_ = on; }
+  Appearance appearance() const { return appearance_; }
+  void setAppearance(Appearance appearance);
 
-  const KBTheme& theme() const { return theme_; }
-  void applyTheme(const KBTheme& theme) { theme_ = theme; }
-
-  // Lays the keys out again for the current page.
+  // Layout.
+  std::vector<Row> rows() const { return rowsFor(page_, showGlobe_); }
   void rebuild();
-  // Updates the key labels after a shift or caps lock change.
+  void applyTheme(const KBTheme& theme);
   void refreshLabels();
+  std::string label(const std::string& id) const;
+  void layoutSubviews(Size size);
+  Size size() const { return size_; }
+  const KBTheme& theme() const { return theme_; }
+  const std::vector<Key>& keys() const { return keys_; }
+  const std::vector<KeyCap>& caps() const { return caps_; }
+  // The index of the first key with this id on the current page.
+  std::optional<size_t> indexOf(const std::string& id) const;
+  CapLook capLookAt(size_t index) const;
+  Color background() const { return theme_.bg.resolve(appearance_); }
+  // The theme's background picture, when it exists.
+  std::optional<std::string> backgroundPicture() const;
 
-  // How often the keys were laid out and relabelled; a painter repaints when these move.
+  // Touches.
+  void touchesBegan(const std::vector<Touch>& touches);
+  void touchesMoved(const std::vector<Touch>& touches);
+  void touchesEnded(const std::vector<Touch>& touches) { end(touches); }
+  void touchesCancelled(const std::vector<Touch>& touches) { end(touches); }
+  std::optional<Pick> pick(Point p) const { return pickKey(keys_, page_, p, learner_); }
+  const std::map<TouchId, Pending>& pressed() const { return pressed_; }
+  const std::map<TouchId, PopupLook>& popups() const { return popups_; }
+  bool cursorOn() const { return cursorOn_; }
+
+  // Theme menu and banner.
+  ThemeMenuView& menu() { return menu_; }
+  const ThemeMenuView& menu() const { return menu_; }
+  void choose(const std::string& item);
+  void closeMenu();
+  const std::string& menuStatus() const { return menuStatus_; }
+  void setMenuStatus(std::string status) { menuStatus_ = std::move(status); }
+  ToastView& toast() { return toast_; }
+  const ToastView& toast() const { return toast_; }
+
+  // Bumped whenever something a painter shows may have changed.
+  uint64_t generation() const { return generation_; }
   int layoutGeneration() const { return layoutGeneration_; }
-  int labelGeneration() const { return labelGeneration_; }
 
  private:
+  void end(const std::vector<Touch>& touches);
+  void keyDown(const Touch& touch);
+  void setCapDown(size_t index, bool down);
+  Point fraction(Point p) const;
+  void changed() { ++generation_; }
+
+  // Hold gestures.
+  void startLangHold(TouchId touch);
+  void langHeld();
+  void startCursorArm(TouchId touch, Point at);
+  void cursorArmed();
+  void cursorMoved(double x);
+  void openMenuFromHold();
+  void stopCursor();
+
+  MainQueue& queue_;
+  Feedback& feedback_;
+  const Resources& resources_;
+  const ThemeStore& store_;
+  KeyboardViewDelegate* delegate_ = nullptr;
+  const Learner* learner_ = nullptr;
+
   Page page_ = Page::hangul;
   Page letterPage_ = Page::hangul;
   bool shift_ = false;
   bool capsLock_ = false;
-  bool showGlobe_ = false;
+  bool showGlobe_ = true;
+  Appearance appearance_ = Appearance::light;
   KBTheme theme_ = KBTheme::standard();
+  std::vector<Row> specRows_;
+  std::vector<Key> keys_;
+  std::vector<KeyCap> caps_;
+  Size size_;
+
+  std::map<TouchId, Pending> pressed_;
+  std::map<TouchId, PopupLook> popups_;
+
+  std::optional<TouchId> langTouch_, holdTouch_, menuTouch_, cursorTouch_;
+  Point holdStart_;
+  bool cursorOn_ = false;
+  double cursorLastX_ = 0, cursorPX_ = 0, cursorFX_ = 0;
+  Instant cursorT_ = 0;
+  int cursorDir_ = 0;
+  TaskHandle langTimer_, holdTimer_, cursorTimer_;
+
+  ThemeMenuView menu_;
+  std::string menuStatus_;
+  ToastView toast_;
+  uint64_t generation_ = 0;
   int layoutGeneration_ = 0;
-  int labelGeneration_ = 0;
 };
 
 }  // namespace fumblo

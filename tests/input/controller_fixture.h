@@ -6,9 +6,11 @@
 #include <string>
 
 #include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
 #include "platform/manual_queue.h"
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
+#include "platform/resources.h"
 
 namespace fumblo::testing {
 
@@ -17,6 +19,7 @@ class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() {
     controller.viewDidLoad();
+    controller.view().layoutSubviews({390, 236});
     controller.viewWillLayoutSubviews();
     controller.viewWillAppear();
   }
@@ -35,7 +38,9 @@ class ControllerTest : public ::testing::Test {
   ManualQueue queue{1767225600.0};
   MemoryTextDocument document{&queue};
   MemoryPreferences preferences;
-  KeyboardViewController controller{{queue, document, preferences}};
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
 };
 
 }  // namespace fumblo::testing

@@ -30,7 +30,7 @@ TEST_F(ControllerTest, TypingSavesTheRecordASecondLaterAndDisappearingAtOnce) {
 TEST_F(ControllerTest, ANewControllerLoadsWhatTheLastOneLearned) {
   controller.keyPressed("ㅏ", {0.5, 0.5}, "ㅓ");
   controller.viewWillDisappear();
-  KeyboardViewController next({queue, document, preferences});
+  KeyboardViewController next({queue, document, preferences, feedback, resources});
   EXPECT_EQ(next.learner().data.fixes, 1);
 }
 

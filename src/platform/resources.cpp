@@ -1,0 +1,42 @@
+#include "platform/resources.h"
+
+namespace fumblo {
+namespace {
+
+// Names come from the program's own tables, but keep them inside the root anyway.
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name != "." && name != "..";
+}
+
+std::optional<std::filesystem::path> existing(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DirectoryResources::picturePath(const std::string& name) const {
+  if (!isPlainName(name)) return std::nullopt;
+  const auto dir = root_ / "pictures";
+  if (auto direct = existing(dir / name); direct && std::filesystem::path(name).has_extension()) {
+    return direct;
+  }
+  // "kprev_x.jpg" may be provided as any picture format.
+  const std::string stem = std::filesystem::path(name).has_extension()
+                               ? std::filesystem::path(name).stem().string()
+                               : name;
+  for (const char* ext : {".svg", ".png", ".jpg"}) {
+    if (auto found = existing(dir / (stem + ext))) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DirectoryResources::fontPath(const std::string& name,
+                                                                  const std::string& extension) const {
+  if (!isPlainName(name) || !isPlainName(extension)) return std::nullopt;
+  return existing(root_ / "fonts" / (name + "." + extension));
+}
+
+}  // namespace fumblo

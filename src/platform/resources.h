@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace fumblo {
+
+// Pictures and the display font, looked up by name. A picture that is not
+// there is simply not drawn.
+class Resources {
+ public:
+  virtual ~Resources() = default;
+  virtual bool hasPicture(const std::string& name) const = 0;
+  // The file behind a picture, for painters that load it.
+  virtual std::optional<std::filesystem::path> picturePath(const std::string& name) const = 0;
+  virtual std::optional<std::filesystem::path> fontPath(const std::string& name,
+                                                        const std::string& extension) const = 0;
+};
+
+// A fixed set of picture names, for tests and headless sessions.
+class NameSetResources final : public Resources {
+ public:
+  NameSetResources() = default;
+  explicit NameSetResources(std::set<std::string> names) : names_(std::move(names)) {}
+  bool hasPicture(const std::string& name) const override { return names_.count(name) > 0; }
+  std::optional<std::filesystem::path> picturePath(const std::string&) const override {
+    return std::nullopt;
+  }
+  std::optional<std::filesystem::path> fontPath(const std::string&, const std::string&) const override {
+    return std::nullopt;
+  }
+  void add(const std::string& name) { names_.insert(name); }
+
+ private:
+  std::set<std::string> names_;
+};
+
+// Files under a resource directory: pictures/NAME.{svg,png,jpg} (a name that
+// already ends in an extension is taken as it is) and fonts/NAME.EXT.
+class DirectoryResources final : public Resources {
+ public:
+  explicit DirectoryResources(std::filesystem::path root) : root_(std::move(root)) {}
+  bool hasPicture(const std::string& name) const override { return picturePath(name).has_value(); }
+  std::optional<std::filesystem::path> picturePath(const std::string& name) const override;
+  std::optional<std::filesystem::path> fontPath(const std::string& name,
+                                                const std::string& extension) const override;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "surface/geometry.h"
+#include "surface/page.h"
+
+namespace fumblo {
+
+// One key in a row description. A fill key ignores its weight and shares
+// whatever width the row has left.
+struct Spec {
+  std::string id;
+  double weight = 1.0;
+  bool fill = false;
+  bool operator==(const Spec&) const = default;
+};
+
+using Row = std::vector<Spec>;
+
+// Spacing of the key grid, in points.
+struct LayoutMetrics {
+  static constexpr double gap = 6;        // between keys in a row
+  static constexpr double vgap = 11;      // between rows
+  static constexpr double side = 3;       // left and right margin
+  static constexpr double topPad = 8;
+  static constexpr double bottomPad = 4;
+  static constexpr double minRowHeight = 30;
+};
+
+// The four rows of a page; the bottom row has the globe key only when asked.
+std::vector<Row> rowsFor(Page page, bool showGlobe);
+
+// Key frames for rows laid out in a view of the given size, row-major.
+std::vector<Rect> layoutFrames(const std::vector<Row>& rows, Size view);
+
+// Whether a key id is a letter key on a page (letters are picked by distance).
+bool isLetterKey(const std::string& id, Page page);
+
+// Keys that carry the theme's sticker, and where its centre sits (fractions of the key).
+const std::map<std::string, Point>& stickerSpots();
+
+struct SprinkleSpot {
+  Point at;
+  int n = 0;  // picks the picture: the theme's prefix followed by this digit
+};
+// Keys that carry one of the theme's sprinkle pictures.
+const std::map<std::string, SprinkleSpot>& sprinkleSpots();
+
+}  // namespace fumblo

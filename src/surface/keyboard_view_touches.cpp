@@ -1,0 +1,256 @@
+// Touch tracking, hold gestures and the theme menu's finger gesture.
+#include <cmath>
+
+#include "surface/key_ids.h"
+#include "surface/keyboard_view.h"
+
+namespace fumblo {
+
+Point KeyboardView::fraction(Point p) const {
+  const double w = size_.width > 1 ? size_.width : 1;
+  const double h = size_.height > 1 ? size_.height : 1;
+  return {p.x / w, p.y / h};
+}
+
+void KeyboardView::setCapDown(size_t index, bool down) {
+  if (index < caps_.size()) caps_[index].isDown = down;
+  changed();
+}
+
+void KeyboardView::touchesBegan(const std::vector<Touch>& touches) {
+  for (const Touch& touch : touches) {
+    if (menu_.onScreen()) {
+      // A touch on the open menu presses no key, even after the menu closes.
+      if (menu_.panel().contains(touch.at)) {
+        menuTouch_ = touch.id;
+        menu_.setHot(menu_.item(touch.at));
+      } else {
+        closeMenu();
+      }
+      changed();
+      continue;
+    }
+    keyDown(touch);
+  }
+}
+
+void KeyboardView::keyDown(const Touch& touch) {
+  const auto picked = pick(touch.at);
+  if (!picked) return;
+  const std::string& id = keys_[picked->index].id;
+  if (id != keyid::kSpace && cursorTouch_ && !cursorOn_) {
+    // A second finger while the space waits to arm: the space types normally.
+    cursorTimer_.cancel();
+    cursorTouch_.reset();
+  }
+  const bool immediate = keyid::immediateKeys().count(id) > 0;
+  pressed_[touch.id] = Pending{picked->index, id, fraction(touch.at), picked->raw, immediate};
+  setCapDown(picked->index, true);
+  feedback_.playInputClick();
+  feedback_.impact(0.7);
+  feedback_.prepare();
+  const KeyCap& cap = caps_[picked->index];
+  if (cap.pops && !cap.label.empty()) {
+    popups_[touch.id] = keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_);
+  }
+  if (id == keyid::kSpace) {
+    startCursorArm(touch.id, touch.at);
+    // The mascot region: the right-aligned picture and 8 points to its left.
+    const Rect& f = keys_[picked->index].frame;
+    const double width = 0.84 * f.height + KeyCap::mongPad + 8;
+    const Rect mascot{f.maxX() - width, f.y, width, f.height};
+    if (mascot.contains(touch.at)) {
+      cursorTimer_.cancel();
+      holdTouch_ = touch.id;
+      holdStart_ = touch.at;
+      holdTimer_ = queue_.after(kMascotHold, [this] { openMenuFromHold(); });
+    }
+  } else if (id == keyid::kLang) {
+    startLangHold(touch.id);
+  }
+  if (immediate && delegate_) delegate_->keyPressed(id, fraction(touch.at), picked->raw);
+}
+
+void KeyboardView::touchesMoved(const std::vector<Touch>& touches) {
+  for (const Touch& touch : touches) {
+    if (touch.id == menuTouch_) {
+      menu_.setHot(menu_.item(touch.at));
+      changed();
+    } else if (touch.id == cursorTouch_) {
+      if (!holdTouch_) {
+        cursorMoved(touch.at.x);
+      } else if (touch.id == holdTouch_ &&
+                 std::hypot(touch.at.x - holdStart_.x, touch.at.y - holdStart_.y) > kMascotSlop) {
+        holdTimer_.cancel();
+        holdTouch_.reset();
+        cursorMoved(touch.at.x);
+      }
+    }
+  }
+}
+
+void KeyboardView::end(const std::vector<Touch>& touches) {
+  for (const Touch& touch : touches) {
+    if (touch.id == menuTouch_) {
+      menuTouch_.reset();
+      if (const auto item = menu_.item(touch.at)) {
+        choose(*item);
+      } else {
+        menu_.setHot(std::nullopt);
+      }
+      changed();
+      continue;
+    }
+    if (touch.id == holdTouch_) {
+      holdTimer_.cancel();
+      holdTouch_.reset();
+    }
+    if (touch.id == cursorTouch_) stopCursor();
+    if (touch.id == langTouch_) {
+      langTimer_.cancel();
+      langTouch_.reset();
+    }
+    if (popups_.erase(touch.id)) changed();
+    const auto found = pressed_.find(touch.id);
+    if (found == pressed_.end()) continue;
+    const Pending pending = found->second;
+    pressed_.erase(found);
+    if (!pending.immediate && delegate_) delegate_->keyPressed(pending.id, pending.point, pending.raw);
+    setCapDown(pending.index, false);
+    if (delegate_) delegate_->keyReleased(pending.id);
+  }
+}
+
+// MARK: - Hold gestures
+
+void KeyboardView::startLangHold(TouchId touch) {
+  langTouch_ = touch;
+  langTimer_ = queue_.after(kLangHold, [this] { langHeld(); });
+}
+
+void KeyboardView::langHeld() {
+  const auto touch = langTouch_;
+  langTouch_.reset();
+  if (!touch) return;
+  const auto found = pressed_.find(*touch);
+  if (found == pressed_.end()) return;
+  const Pending pending = found->second;
+  pressed_.erase(found);
+  setCapDown(pending.index, false);
+  if (delegate_) delegate_->keyPressed(keyid::kLangHold, pending.point, pending.raw);
+}
+
+void KeyboardView::startCursorArm(TouchId touch, Point at) {
+  cursorTouch_ = touch;
+  cursorOn_ = false;
+  cursorLastX_ = cursorFX_ = cursorPX_ = at.x;
+  cursorDir_ = 0;
+  cursorT_ = queue_.now();
+  cursorTimer_ = queue_.after(kCursorArm, [this] { cursorArmed(); });
+}
+
+void KeyboardView::stopCursor() {
+  cursorTimer_.cancel();
+  cursorTouch_.reset();
+  cursorOn_ = false;
+}
+
+void KeyboardView::cursorArmed() {
+  if (!cursorTouch_ || cursorOn_) return;
+  cursorOn_ = true;
+  holdTimer_.cancel();
+  holdTouch_.reset();
+  if (const auto found = pressed_.find(*cursorTouch_); found != pressed_.end()) {
+    setCapDown(found->second.index, false);
+    pressed_.erase(found);
+  }
+  feedback_.impact(1.0);
+  changed();
+}
+
+void KeyboardView::cursorMoved(double x) {
+  const Instant now = queue_.now();
+  if (!cursorOn_) {
+    if (std::abs(x - cursorLastX_) < kCursorArmTravel) return;
+    cursorArmed();
+    cursorLastX_ = cursorFX_ = cursorPX_ = x;
+    cursorT_ = now;
+    return;
+  }
+  const double dt = std::max(now - cursorT_, 0.008);
+  const double speed = std::abs(x - cursorPX_) / (dt * 1000);
+  cursorT_ = now;
+  cursorPX_ = x;
+  cursorFX_ = 0.7 * x + 0.3 * cursorFX_;
+  int steps = static_cast<int>(std::trunc((cursorFX_ - cursorLastX_) / kCursorStep));
+  if (steps == 0) return;
+  cursorLastX_ += kCursorStep * steps;
+  const int multiplier = speed > 1.2 ? 3 : speed > 0.6 ? 2 : 1;
+  const int dir = steps >= 1 ? 1 : -1;
+  if (cursorDir_ != 0 && cursorDir_ != dir) {
+    // The thumb reversed: swallow one step so a wobble does not jump back.
+    steps -= dir;
+    cursorDir_ = dir;
+    if (steps == 0) return;
+  } else {
+    cursorDir_ = dir;
+  }
+  if (delegate_) delegate_->moveCursor(multiplier * steps);
+  feedback_.impact(0.4);
+}
+
+void KeyboardView::openMenuFromHold() {
+  const auto touch = holdTouch_;
+  holdTouch_.reset();
+  if (!touch) return;
+  const auto found = pressed_.find(*touch);
+  if (found == pressed_.end()) {
+    holdTimer_.cancel();
+    return;
+  }
+  setCapDown(found->second.index, false);
+  pressed_.erase(found);
+  popups_.erase(*touch);
+  menuTouch_ = touch;
+  const auto space = indexOf(keyid::kSpace);
+  const Rect anchor = space ? keys_[*space].frame : Rect{0, size_.height - 50, size_.width, 46};
+  menu_.show(theme_.id, theme_.group, anchor, menuStatus_, size_);
+  changed();
+}
+
+// MARK: - Theme menu choices
+
+void KeyboardView::closeMenu() {
+  menu_.close();
+  menuTouch_.reset();
+  changed();
+}
+
+void KeyboardView::choose(const std::string& item) {
+  if (item == ThemeMenuView::kReport) {
+    closeMenu();
+    if (onReport) onReport();
+  } else if (item == ThemeMenuView::kTabColor || item == ThemeMenuView::kTabRetro) {
+    menu_.setTab(item.substr(4));
+    menu_.layoutAll();
+  } else if (item == ThemeMenuView::kCap) {
+    const auto& caps = KBTheme::caps();
+    const std::string current = store_.capId();
+    size_t i = 0;
+    for (size_t k = 0; k < caps.size(); ++k) {
+      if (caps[k].first == current) i = k;
+    }
+    store_.saveCap(caps[(i + 1) % caps.size()].first);
+    if (theme_.group != "color") store_.save(KBTheme::colors().front().id);
+    applyTheme(KBTheme::find(store_.currentId(), store_));
+    menu_.setCurrent(theme_.id);
+    menu_.layoutAll();
+  } else {
+    store_.save(item);
+    applyTheme(KBTheme::find(item, store_));
+    closeMenu();
+  }
+  changed();
+}
+
+}  // namespace fumblo

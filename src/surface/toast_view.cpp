@@ -1,0 +1,70 @@
+#include "surface/toast_view.h"
+
+#include <algorithm>
+
+namespace fumblo {
+
+void ToastView::show(double viewWidth, const KBTheme& theme, const std::string& title,
+                     const std::string& sub) {
+  theme_ = theme;
+  width_ = viewWidth;
+  title_ = title;
+  sub_ = sub;
+  // Stop whatever runs now; the fade-in starts from the alpha shown this moment.
+  fromAlpha_ = alpha();
+  onScreen_ = true;
+  phase_ = Phase::fadingIn;
+  phaseStart_ = queue_.now();
+  next_ = queue_.after(kFadeIn, [this] {
+    phase_ = Phase::shown;
+    phaseStart_ = queue_.now();
+    next_ = queue_.after(kStay, [this] {
+      phase_ = Phase::fadingOut;
+      phaseStart_ = queue_.now();
+      next_ = queue_.after(kFadeOut, [this] {
+        phase_ = Phase::hidden;
+        onScreen_ = false;
+      });
+    });
+  });
+}
+
+double ToastView::alpha() const {
+  const double t = queue_.now() - phaseStart_;
+  switch (phase_) {
+    case Phase::hidden:
+      return 0;
+    case Phase::fadingIn:
+      return fromAlpha_ + (1 - fromAlpha_) * std::clamp(t / kFadeIn, 0.0, 1.0);
+    case Phase::shown:
+      return 1;
+    case Phase::fadingOut:
+      return 1 - std::clamp(t / kFadeOut, 0.0, 1.0);
+  }
+  return 0;
+}
+
+ToastLook ToastView::look(Appearance appearance) const {
+  ToastLook look;
+  look.alpha = alpha();
+  const Color accent = (theme_.accent ? *theme_.accent : theme_.special).resolve(appearance);
+  const double w = std::min(width_ - 30, 340.0);
+  const double x = (width_ - w) / 2, y = 3;
+  look.pill = {x, y, w, 50};
+  look.pillColor = withAlpha(Color::white(), 0.98);
+  look.border = accent;
+  look.shadow = Shadow{Color::black(), 0.22, 6, {0, 3}, std::nullopt};
+  look.faceBg = {x + 6, y + 5, 40, 40};
+  look.faceBgColor = withAlpha(accent, 0.22);
+  const std::string mascot = "mong_" + theme_.id;
+  look.face = PictureLook{true, {x + 10, y + 9, 32, 32},
+                          resources_.hasPicture(mascot) ? mascot : std::string("space_logo")};
+  look.face.visible = resources_.hasPicture(look.face.picture);
+  look.title = TextLook{{x + 52.5, y + 6, w - 102.5, 22}, title_, Color::hex(0x36282C), 16, 0.7, true};
+  look.sub = TextLook{{x + 52.5, y + 27, w - 102.5, 17}, sub_, Color::hex(0x82767A), 12, 0.7, true};
+  const std::string deco = "deco_" + theme_.id;
+  look.deco = PictureLook{resources_.hasPicture(deco), {x + w - 47.5, y + 7, 36, 36}, deco};
+  return look;
+}
+
+}  // namespace fumblo
