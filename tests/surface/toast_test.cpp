@@ -1,0 +1,65 @@
+#include "surface/toast_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/manual_queue.h"
+
+namespace fumblo {
+namespace {
+
+class ToastTest : public ::testing::Test {
+ protected:
+  ManualQueue queue{0};
+  NameSetResources resources;
+  ToastView toast{queue, resources};
+};
+
+TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
+  toast.show(390, KBTheme::find("mint", "jelly"), "기념일", "22번 고쳤어요");
+  ToastLook look = toast.look(Appearance::light);
+  EXPECT_EQ(look.pill, (Rect{25, 3, 340, 50}));
+  EXPECT_EQ(look.border, Color::hex(0x2CAABE));
+  EXPECT_EQ(look.title.frame, (Rect{25 + 52.5, 9, 340 - 102.5, 22}));
+  EXPECT_FALSE(look.face.visible);  // neither picture exists
+  EXPECT_FALSE(look.deco.visible);
+
+  resources.add("space_logo");
+  resources.add("deco_oled");
+  toast.show(300, KBTheme::find("oled", "jelly"), "a", "b");
+  look = toast.look(Appearance::light);
+  EXPECT_EQ(look.pill, (Rect{15, 3, 270, 50}));
+  EXPECT_EQ(look.border, Color::hex(0x1A1A1E));  // no accent: the function-key colour
+  EXPECT_EQ(look.faceBgColor, withAlpha(Color::hex(0x1A1A1E), 0.22));
+  EXPECT_EQ(look.face.picture, "space_logo");
+  EXPECT_TRUE(look.face.visible);
+  EXPECT_TRUE(look.deco.visible);
+}
+
+TEST_F(ToastTest, FadesInStaysAndFadesOut) {
+  toast.show(390, KBTheme::standard(), "t", "s");
+  EXPECT_EQ(toast.alpha(), 0);
+  queue.advance(0.125);
+  EXPECT_NEAR(toast.alpha(), 0.5, 1e-9);
+  queue.advance(0.125 + 2.2);
+  EXPECT_EQ(toast.alpha(), 1);
+  queue.advance(0.35 / 2);
+  EXPECT_NEAR(toast.alpha(), 0.5, 1e-9);
+  EXPECT_TRUE(toast.onScreen());
+  queue.advance(0.35 / 2 + 1e-9);
+  EXPECT_FALSE(toast.onScreen());
+}
+
+TEST_F(ToastTest, ASecondBannerReplacesTheFirstForItsFullTime) {
+  toast.show(390, KBTheme::standard(), "first", "");
+  queue.advance(0.25 + 2.2 + 0.2);  // the first is fading out
+  toast.show(390, KBTheme::standard(), "second", "");
+  EXPECT_EQ(toast.title(), "second");
+  queue.advance(0.25 + 2.2);
+  EXPECT_TRUE(toast.onScreen());
+  EXPECT_EQ(toast.alpha(), 1);
+  queue.advance(0.35 + 1e-9);
+  EXPECT_FALSE(toast.onScreen());
+}
+
+}  // namespace
+}  // namespace fumblo
