@@ -346,57 +346,12 @@ void KeyboardViewController::insertText(std::string_view text) {
   services_.document.insertText(text);
 }
 
-// MARK: - Learning hooks
-
-void KeyboardViewController::pushHistory(TapEntry meta) {
-  history_.push_back(std::move(meta));
-  while (history_.size() > kHistoryLimit) history_.pop_front();
-}
-
-void KeyboardViewController::moveToDelBuf(int n) {
-  if (reIdx_ > 0) {
-    delBuf_.clear();
-    reIdx_ = 0;
-  }
-  for (int i = 0; i < std::max(n, 1); ++i) {
-    if (history_.empty()) {
-      delBuf_.push_front(std::nullopt);
-    } else {
-      delBuf_.push_front(std::move(history_.back()));
-      history_.pop_back();
-    }
-  }
-  while (delBuf_.size() > kDelBufLimit) delBuf_.pop_back();
-  delT_ = services_.queue.now();
-}
-
-void KeyboardViewController::countFix(bool english) {
-  if (english) {
-    learner_.data.fixesEn = addCount(learner_.data.fixesEn.value_or(0), 1);
-    learner_.bumpDay(3, 1);
-  } else {
-    learner_.data.fixes = addCount(learner_.data.fixes, 1);
-    learner_.bumpDay(1, 1);
-  }
-  checkCountMilestone();
-  updateMenuStatus();
-}
-
-// The retype learner, the word-ending check and the milestone events need the
-// laid-out keys and the banner; they are filled in with those.
-void KeyboardViewController::retypeLearn(const std::string&) {}
-void KeyboardViewController::confirmPrev() {}
-void KeyboardViewController::endWordCheck() {}
-void KeyboardViewController::endCheck() {}
-void KeyboardViewController::takeBackEndingFix() {}
-void KeyboardViewController::updateMenuStatus() {}
-void KeyboardViewController::checkCountMilestone() {}
-
 // MARK: - Life cycle
 
 void KeyboardViewController::viewDidLoad() {
   kv_.setLearner(&learner_);
   kv_.setDelegate(this);
+  kv_.onReport = [this] { showReport(); };
   kbHeight_ = kKeyboardHeight;
 }
 
@@ -411,11 +366,13 @@ void KeyboardViewController::viewWillLayoutSubviews() {
 void KeyboardViewController::viewWillAppear() {
   kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
   autoCap();
+  runAppearanceEvents();
 }
 
 void KeyboardViewController::viewWillDisappear() {
   stopRepeat();
   kv_.closeMenu();
+  closeReport();
   dropWord();
   learner_.saveNow();
 }

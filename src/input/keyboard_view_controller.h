@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,8 +9,10 @@
 #include "hangul/hangul.h"
 #include "input/keyboard_services.h"
 #include "input/tap_meta.h"
+#include "learn/anniversary.h"
 #include "learn/learner.h"
 #include "platform/graphemes.h"
+#include "report/report_host.h"
 #include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 
@@ -21,6 +24,8 @@ namespace fumblo {
 class KeyboardViewController final : public KeyboardViewDelegate {
  public:
   static constexpr double kKeyboardHeight = 236;
+  static constexpr double kReportHeight = 330;
+  static inline const std::string kResetDoneKey = "fe.resetDone";
 
   explicit KeyboardViewController(KeyboardServices services);
   KeyboardViewController(const KeyboardViewController&) = delete;
@@ -39,6 +44,12 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void viewWillDisappear();
   void textDidChange() { checkExternalChange(); }
   void selectionDidChange() { checkExternalChange(); }
+
+  // The report screen over the keyboard.
+  void showReport();
+  void closeReport();
+  void resetFromKeyboard();
+  const ReportHost* reportHost() const { return reportHost_.get(); }
 
   // Read-only views for the shell, the tools and tests.
   const KeyboardView& view() const { return kv_; }
@@ -73,17 +84,31 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   std::string context() const;
   void insertText(std::string_view text);
 
-  // Learning hooks, called at fixed points of the key handling.
+  // Retype learning: the tap history, the deletion buffer and what a
+  // retyped neighbour teaches.
   void retypeLearn(const std::string& id);
   void confirmPrev();
   void pushHistory(TapEntry meta);
   void moveToDelBuf(int n);
+  void learnAt(const std::string& key, double fx, double fy, double rate);
+  bool adjacent(const std::string& a, const std::string& b) const;
+  const Key* letterKey(const std::string& id) const;
+  void clearRetype();
+
+  // The word-ending check: 해료 -> 해요 while typing, taken back when rejected.
   void endWordCheck();
   void endCheck();
   void takeBackEndingFix();
+  void rejectEndingFix(const EndingFix& fix);
+
+  // Counting and the events that follow.
   void countFix(bool english);
+  void takeBackFix(bool english);
   void updateMenuStatus();
   void checkCountMilestone();
+  void showBanner(const BannerText& text);
+  void showBannerSoon(const BannerText& text);
+  void runAppearanceEvents();
 
   KeyboardServices services_;
   ThemeStore themeStore_;
@@ -104,6 +129,8 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;
   std::optional<double> kbHeight_;
+  std::unique_ptr<ReportHost> reportHost_;
+  std::vector<TaskHandle> delayedBanners_;
   Instant lastShiftAt_ = kDistantPast;
   Instant lastSpaceAt_ = kDistantPast;
 };

@@ -43,6 +43,7 @@ void Learner::saveNow() {
 void Learner::reset() {
   store_->set(kEndConfKey, IntMap{});
   store_->set(kEndNoKey, BoolMap{});
+  replaceHashKey();
   data = LearnData();
   saveNow();
 }
@@ -122,8 +123,7 @@ std::optional<int64_t> Learner::largestCountMilestone(int64_t upTo) {
 }
 
 std::optional<int64_t> Learner::newCountMilestone() {
-  const int64_t total = addCount(data.fixes, data.fixesEn.value_or(0));
-  const auto largest = largestCountMilestone(total);
+  const auto largest = largestCountMilestone(fixTotal());
   if (!largest) return std::nullopt;
   const int64_t m = *largest;
   if (m <= data.countDone.value_or(0)) return std::nullopt;

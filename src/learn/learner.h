@@ -12,6 +12,8 @@
 
 namespace fumblo {
 
+class ThemeStore;
+
 // The thumb's main error direction, from the learned scatter and confusions.
 enum class ThumbType { vertical, horizontal, balanced, undecided };
 
@@ -28,6 +30,8 @@ class Learner {
   static inline const std::string kStoreKey = "fumblo.learn.v1";
   static inline const std::string kEndNoKey = "fumblo.endNo";
   static inline const std::string kEndConfKey = "fumblo.endConf";
+  // The per-install key that word keys are hashed with.
+  static inline const std::string kHashKeyKey = "fumblo.endKey";
 
   Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
           std::shared_ptr<const DayFormatter> days);
@@ -57,10 +61,24 @@ class Learner {
   std::optional<int64_t> newCountMilestone();
   std::optional<int64_t> newDayMilestone();
 
+  // The stored form of a word key ("W:" + word + consonant): a keyed hash, so
+  // the typed word itself is never kept.
+  std::string wordKey(const std::string& plain);
+
+  // fixes + fixesEn, saturating.
+  int64_t fixTotal() const;
+  // Publishes a report into the shared settings when the total passed another
+  // hundred; returns the total it marks.
+  std::optional<int64_t> publishReportIfDue(const ThemeStore& store);
+  std::optional<Bytes> reportData(int64_t at) const;
+
   std::string today() const;
   const DayFormatter& days() const { return *days_; }
 
  private:
+  Bytes hashKey();
+  void replaceHashKey();
+
   std::shared_ptr<PreferenceSuite> store_;
   MainQueue& queue_;
   std::shared_ptr<const DayFormatter> days_;

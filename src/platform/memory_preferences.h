@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/preference_suite.h"
 #include "platform/sqlite_preferences.h"
@@ -34,6 +35,12 @@ class MemoryPreferences final : public Preferences {
   std::string appGroupIdentifier() const override { return appGroup_; }
 
   void refuse(const std::string& name) { refused_.insert(name); }
+  // Every suite handed out so far, the program's own first.
+  std::vector<std::shared_ptr<PreferenceSuite>> opened() {
+    std::vector<std::shared_ptr<PreferenceSuite>> out{standard()};
+    for (const auto& [name, suite] : named_) out.push_back(suite);
+    return out;
+  }
 
  private:
   std::optional<std::string> bundleIdentifier_;

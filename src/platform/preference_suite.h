@@ -25,6 +25,7 @@ class PreferenceSuite {
   virtual std::optional<PreferenceValue> object(const std::string& key) const = 0;
   virtual void set(const std::string& key, const PreferenceValue& value) = 0;
   virtual void remove(const std::string& key) = 0;
+  virtual std::vector<std::string> keys() const = 0;
 
   // Typed lookups: absent, or present with another type, reads as nothing.
   std::optional<std::string> string(const std::string& key) const;

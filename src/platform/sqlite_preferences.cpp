@@ -183,6 +183,14 @@ void SqlitePreferenceSuite::remove(const std::string& key) {
   sqlite3_step(erase.get());
 }
 
+std::vector<std::string> SqlitePreferenceSuite::keys() const {
+  std::vector<std::string> out;
+  Statement query(db_, "SELECT key FROM prefs ORDER BY key");
+  if (!query) return out;
+  while (sqlite3_step(query.get()) == SQLITE_ROW) out.push_back(text(query.get(), 0));
+  return out;
+}
+
 std::optional<std::string> suiteFileName(const std::string& suiteName) {
   if (suiteName.empty() || suiteName.size() > kMaxNameLength) return std::nullopt;
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -30,6 +30,7 @@ class SqlitePreferenceSuite final : public PreferenceSuite {
   std::optional<PreferenceValue> object(const std::string& key) const override;
   void set(const std::string& key, const PreferenceValue& value) override;
   void remove(const std::string& key) override;
+  std::vector<std::string> keys() const override;
 
  private:
   explicit SqlitePreferenceSuite(sqlite3* db) : db_(db) {}

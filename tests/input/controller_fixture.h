@@ -33,6 +33,22 @@ class ControllerTest : public ::testing::Test {
     }
   }
 
+  // Touches the centre of a key (or a point) on the keyboard view, down and up.
+  void touch(std::initializer_list<std::string> ids, double gap = 0.1) {
+    for (const auto& id : ids) {
+      const Rect f = controller.view().keys().at(*controller.view().indexOf(id)).frame;
+      touchAt({f.midX(), f.midY()}, gap);
+    }
+  }
+  void touchAt(Point p, double gap = 0.1) {
+    controller.view().touchesBegan({{1, p}});
+    controller.view().touchesEnded({{1, p}});
+    queue.advance(gap);
+  }
+  Rect frameOf(const std::string& id) const {
+    return controller.view().keys().at(*controller.view().indexOf(id)).frame;
+  }
+
   std::string host() const { return document.text(); }
 
   ManualQueue queue{1767225600.0};

@@ -254,7 +254,7 @@ TEST_F(ControllerTest, CountsAFixWhenThePickedKeyIsNotTheNearest) {
   EXPECT_EQ(controller.learner().data.fixes, 1);
   const auto& daily = *controller.learner().data.daily;
   ASSERT_EQ(daily.size(), 1u);
-  EXPECT_EQ(daily.begin()->second, (DayTally{0, 1, 0, 0}));
+  EXPECT_EQ(daily.begin()->second, (DayTally{1, 1, 0, 0}));  // "c" confirmed the ㅏ
   press({kLang});
   controller.keyPressed("a", {0.5, 0.5}, "s");
   EXPECT_EQ(controller.learner().data.fixesEn, 1);

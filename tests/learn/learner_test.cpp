@@ -21,6 +21,7 @@ class CountingSuite final : public PreferenceSuite {
     inner->set(key, value);
   }
   void remove(const std::string& key) override { inner->remove(key); }
+  std::vector<std::string> keys() const override { return inner->keys(); }
 
   std::shared_ptr<PreferenceSuite> inner = SqlitePreferenceSuite::inMemory();
   std::function<double()> now;

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "input/controller_fixture.h"
+#include "platform/graphemes.h"
+#include "surface/key_ids.h"
+
+namespace fumblo::testing {
+namespace {
+
+using namespace keyid;
+
+// Every stored value of a suite, as text that a fragment could hide in.
+std::vector<std::string> storedTexts(const PreferenceSuite& suite) {
+  std::vector<std::string> out;
+  for (const auto& key : suite.keys()) {
+    out.push_back(key);
+    const auto value = suite.object(key);
+    if (!value) continue;
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            out.push_back(v);
+          } else if constexpr (std::is_same_v<T, Bytes>) {
+            out.emplace_back(v.begin(), v.end());
+          } else if constexpr (std::is_same_v<T, BoolMap> || std::is_same_v<T, IntMap>) {
+            for (const auto& [k, _] : v) out.push_back(k);
+          }
+        },
+        *value);
+  }
+  return out;
+}
+
+TEST_F(ControllerTest, NothingTypedIsStored) {
+  // A sentence with a repaired ending, a rejected ending and a hand correction.
+  press({"ㅎ", "ㅐ", "ㄹ", "ㅛ", kBack, kSpace});
+  press({"ㅅ", "ㅣ", "ㄹ", "ㅛ", "ㄹ", "ㅡ", "ㄹ", kSpace});
+  press({"ㄱ", "ㅗ", "ㅁ", "ㅏ", "ㄴ", kBack, "ㅇ", "ㅛ", kSpace});
+  for (int i = 0; i < 120; ++i) controller.keyPressed("ㅈ", {0.1, 0.1}, "ㅂ");  // reach a report
+  controller.viewWillDisappear();
+  queue.advance(2);
+  ASSERT_TRUE(controller.themeStore().loadReport());
+
+  const std::string typed = "해료 시료를 고마요 ";
+  const Graphemes graphemes;
+  std::vector<std::string> fragments;
+  for (const auto& word : {"해료", "시료를", "고마요", "시료", "료를", "고마", "마요", "해ㄹ", "시ㄹ", "고마ㄴ"}) {
+    fragments.emplace_back(word);
+  }
+  size_t checked = 0;
+  for (const auto& suite : preferences.opened()) {
+    for (const std::string& text : storedTexts(*suite)) {
+      ++checked;
+      for (const auto& fragment : fragments) {
+        EXPECT_EQ(text.find(fragment), std::string::npos) << fragment << " in " << text;
+      }
+    }
+  }
+  EXPECT_GT(checked, 5u);
+  EXPECT_FALSE(controller.learner().endNo().empty());  // the rejections are kept, hashed
+}
+
+}  // namespace
+}  // namespace fumblo::testing
