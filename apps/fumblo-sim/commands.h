@@ -12,5 +12,7 @@ using Args = std::vector<std::string>;
 int composeCommand(std::istream& in, std::ostream& out);
 // Types a sentence through a real controller and prints the host text.
 int demoCommand(const Args& args, std::ostream& out);
+// Runs one scripted keyboard session and prints the host text and state.
+int replayCommand(const Args& args, std::ostream& out);
 
 }  // namespace fumblo::sim

@@ -6,7 +6,9 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: fumblo-sim compose       compose jamo tokens from stdin, one line at a time\n"
-         "       fumblo-sim demo [TEXT]   type TEXT (Korean or English) and print the host text\n";
+         "       fumblo-sim demo [TEXT]   type TEXT (Korean or English) and print the host text\n"
+         "       fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H]\n"
+         "                                run a scripted keyboard session (see the README)\n";
 }
 
 }  // namespace
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   const fumblo::sim::Args rest(args.begin() + 1, args.end());
   if (args[0] == "compose") return fumblo::sim::composeCommand(std::cin, std::cout);
   if (args[0] == "demo") return fumblo::sim::demoCommand(rest, std::cout);
+  if (args[0] == "replay") return fumblo::sim::replayCommand(rest, std::cout);
   if (args[0] == "--help" || args[0] == "-h") {
     usage(std::cout);
     return 0;

@@ -1,0 +1,95 @@
+#include <stdlib.h>
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "fumblo-sim/commands.h"
+#include "fumblo-sim/replay_session.h"
+
+namespace fumblo::sim {
+namespace {
+
+// A temporary data directory that goes away with the run.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fumblo-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+int fail(const std::string& message) {
+  std::cerr << "fumblo-sim replay: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int replayCommand(const Args& args, std::ostream& out) {
+  std::optional<std::string> script, dataDir;
+  std::string now = "2026-01-01T09:00:00";
+  Size size{390, 236};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    try {
+      if (a == "--data") {
+        dataDir = value();
+      } else if (a == "--now") {
+        now = value();
+      } else if (a == "--size") {
+        size.width = std::stod(value());
+        size.height = std::stod(value());
+        if (!(size.width > 0 && size.height > 0 && size.width < 1e5 && size.height < 1e5)) {
+          return fail("--size needs two positive sizes");
+        }
+      } else if (!script && (a == "-" || a.empty() || a[0] != '-')) {
+        script = a;
+      } else {
+        return fail("unknown option '" + a + "'");
+      }
+    } catch (const std::exception& e) {
+      return fail(std::string("bad arguments: ") + e.what());
+    }
+  }
+  if (!script) return fail("usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H]");
+  const auto start = parseIsoTime(now);
+  if (!start) return fail("--now is not an ISO 8601 time: " + now);
+
+  std::ifstream file;
+  if (*script != "-") {
+    file.open(*script);
+    if (!file) return fail("cannot read " + *script);
+  }
+  std::istream& in = *script == "-" ? std::cin : file;
+
+  ScratchDir scratch;
+  const std::filesystem::path data = dataDir ? std::filesystem::path(*dataDir) : scratch.path();
+  ReplaySession session(data, *start, size);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    try {
+      session.run(line, out);
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "line " << number << ": " << e.what() << '\n';
+      return 2;
+    }
+  }
+  out << session.state().dump() << '\n';
+  return 0;
+}
+
+}  // namespace fumblo::sim

@@ -1,0 +1,76 @@
+// Cost of picking a key for a touch with learning on, and of computing the
+// complete look of every cap on a page.
+#include <benchmark/benchmark.h>
+
+#include "learn/learner.h"
+#include "platform/feedback.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/resources.h"
+#include "surface/keyboard_view.h"
+
+namespace {
+
+using namespace fumblo;
+
+struct Surface {
+  ManualQueue queue;
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  MemoryPreferences preferences;
+  ThemeStore store{preferences, queue};
+  Learner learner{preferences.standard(), queue, std::make_shared<const DayFormatter>("UTC")};
+  KeyboardView view{queue, feedback, resources, store};
+
+  explicit Surface(Page page) {
+    view.setPage(page);
+    view.setLetterPage(page);
+    view.rebuild();
+    view.layoutSubviews({390, 236});
+    view.setLearner(&learner);
+    // A trained record: offsets on every key, confusions and a decided thumb.
+    for (const Key& key : view.keys()) {
+      if (key.isLetter) learner.data.off[key.id] = {0.05, 0.12, 20};
+    }
+    learner.data.spread = {0.03, 0.06, 400};
+    learner.data.dirV = 25;
+    learner.data.conf["ㅂ>ㅈ"] = 4;
+  }
+};
+
+void BM_PickEnglishLearned(benchmark::State& state) {
+  Surface s(Page::english);
+  const Point points[] = {{20, 30}, {60, 35}, {200, 90}, {330, 150}, {120, 140}, {36, 32}};
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.view.pick(points[i]));
+    i = (i + 1) % std::size(points);
+  }
+}
+BENCHMARK(BM_PickEnglishLearned);
+
+void BM_PickHangulLearned(benchmark::State& state) {
+  Surface s(Page::hangul);
+  const Point points[] = {{20, 30}, {60, 35}, {200, 90}, {330, 150}, {120, 140}, {36, 32}};
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.view.pick(points[i]));
+    i = (i + 1) % std::size(points);
+  }
+}
+BENCHMARK(BM_PickHangulLearned);
+
+void BM_CapLooksForAPage(benchmark::State& state) {
+  Surface s(Page::hangul);
+  const char* caps[] = {"jelly", "round", "clear", "clay"};
+  s.view.applyTheme(KBTheme::find("coral", caps[state.range(0)]));
+  for (auto _ : state) {
+    for (size_t k = 0; k < s.view.keys().size(); ++k) benchmark::DoNotOptimize(s.view.capLookAt(k));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.view.keys().size()));
+}
+BENCHMARK(BM_CapLooksForAPage)->DenseRange(0, 3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
