@@ -18,8 +18,6 @@ constexpr double kDoubleSpaceWindow = 0.6;
 constexpr double kExternalCheckAfter = 0.35;
 constexpr size_t kCutAt = 91;
 constexpr size_t kKeepJamo = 60;
-constexpr size_t kHistoryLimit = 80;
-constexpr size_t kDelBufLimit = 12;
 
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;

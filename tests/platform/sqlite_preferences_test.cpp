@@ -152,6 +152,8 @@ TEST(SqlitePreferences, AKillDuringASaveLoopNeverLeavesABrokenRecord) {
   const auto path = dir.path() / "keyboard.sqlite";
   ASSERT_TRUE(SqlitePreferenceSuite::open(path));
   for (int round = 0; round < 5; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -161,8 +163,16 @@ TEST(SqlitePreferences, AKillDuringASaveLoopNeverLeavesABrokenRecord) {
         data.taps = i;
         data.off["k" + std::to_string(i % 40)] = {0.01 * static_cast<double>(i % 30), 0, i};
         suite->set("fumblo.learn.v1", *encodeLearnData(data));
+        if (i == 0) {  // the first record is stored: let the parent aim its kill
+          const char go = 1;
+          (void)!::write(ready[1], &go, 1);
+        }
       }
     }
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
     ::usleep(30'000 + round * 17'000);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
