@@ -14,5 +14,7 @@ int composeCommand(std::istream& in, std::ostream& out);
 int demoCommand(const Args& args, std::ostream& out);
 // Runs one scripted keyboard session and prints the host text and state.
 int replayCommand(const Args& args, std::ostream& out);
+// The simulated thumb: how much the keyboard fixes.
+int typistCommand(const Args& args, std::ostream& out);
 
 }  // namespace fumblo::sim

@@ -26,6 +26,7 @@ void KeyboardViewController::endCheck() {
   tokens_[b - 2] = "ㅇ";
   lastAuto_ = EndingFix{idx, e, key};
   endWatch_ = EndingFix{idx, e, key};
+  ++stats_.endingRepairs;
   countFix(false);
 }
 
@@ -55,6 +56,7 @@ void KeyboardViewController::rejectEndingFix(const EndingFix& fix) {
   BoolMap endNo = learner_.endNo();
   endNo[fix.key] = true;
   learner_.store().set(Learner::kEndNoKey, endNo);
+  ++stats_.endingTakeBacks;
   takeBackFix(false);
 }
 

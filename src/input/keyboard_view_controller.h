@@ -18,6 +18,12 @@
 
 namespace fumblo {
 
+// Running totals of this controller's own repairs, for tools that measure it.
+struct ControllerStats {
+  int64_t endingRepairs = 0;
+  int64_t endingTakeBacks = 0;
+};
+
 // The keyboard's controller: turns key events into edits of the host text.
 // The Korean word being typed is kept as jamo tokens and rewritten in the
 // host after every keystroke with the fewest deletions and one insertion.
@@ -50,6 +56,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void closeReport();
   void resetFromKeyboard();
   const ReportHost* reportHost() const { return reportHost_.get(); }
+  const ControllerStats& stats() const { return stats_; }
 
   // Read-only views for the shell, the tools and tests.
   const KeyboardView& view() const { return kv_; }
@@ -131,6 +138,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   std::optional<double> kbHeight_;
   std::unique_ptr<ReportHost> reportHost_;
   std::vector<TaskHandle> delayedBanners_;
+  ControllerStats stats_;
   Instant lastShiftAt_ = kDistantPast;
   Instant lastSpaceAt_ = kDistantPast;
 };

@@ -1,0 +1,87 @@
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "fumblo-sim/commands.h"
+#include "fumblo-sim/typist.h"
+
+namespace fumblo::sim {
+namespace {
+
+// Korean sentences typed when no --text is given.
+const char* kDefaultText =
+    "오늘은 날씨가 정말 좋네요\n우리 같이 산책하러 갈까요\n점심은 뭐 먹을지 아직 못 정했어요\n"
+    "내일 아침에 회의가 있어서 일찍 나가야 해요\n주말에 친구들이랑 영화 보기로 했어요\n"
+    "버스가 늦게 와서 조금 늦을 것 같아요\n이번 여름에는 바다에 꼭 가고 싶어요\n"
+    "새로 생긴 카페에 가 봤는데 분위기가 좋았어요\n비가 오니까 우산 챙겨 가세요\n"
+    "퇴근하고 같이 저녁 먹을래요";
+
+int fail(const std::string& message) {
+  std::cerr << "fumblo-sim typist: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int typistCommand(const Args& args, std::ostream& out) {
+  TypistOptions options;
+  options.text = kDefaultText;
+  std::optional<std::string> csv;
+  bool json = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    try {
+      if (a == "--text") {
+        std::ifstream file(value());
+        if (!file) return fail("cannot read " + args[i]);
+        std::stringstream text;
+        text << file.rdbuf();
+        options.text = text.str();
+        while (!options.text.empty() && options.text.back() == '\n') options.text.pop_back();
+      } else if (a == "--taps") {
+        options.taps = std::stoll(value());
+        if (options.taps <= 0) return fail("--taps must be positive");
+      } else if (a == "--seed") {
+        options.seed = std::stoull(value());
+      } else if (a == "--thumbs") {
+        const std::string v = value();
+        if (v != "one" && v != "two") return fail("--thumbs is one or two");
+        options.thumbs = v == "two" ? 2 : 1;
+      } else if (a == "--offset") {
+        options.offset = std::stod(value());
+      } else if (a == "--spread") {
+        options.spread = std::stod(value());
+        if (options.spread < 0) return fail("--spread cannot be negative");
+      } else if (a == "--data") {
+        options.dataDir = value();
+      } else if (a == "--csv") {
+        csv = value();
+      } else if (a == "--json") {
+        json = true;
+      } else {
+        return fail("unknown option '" + a + "'");
+      }
+    } catch (const std::exception& e) {
+      return fail(std::string("bad value: ") + e.what());
+    }
+  }
+  const TypistReport report = runTypist(options);
+  if (report.total.touches == 0) return fail("the text has nothing to type on the letter pages");
+  if (csv) {
+    std::ofstream file(*csv);
+    if (!file) return fail("cannot write " + *csv);
+    writeTypistCsv(report, file);
+  }
+  if (json) {
+    printTypistJson(report, out);
+  } else {
+    printTypistReport(report, out);
+  }
+  return report.finalTextMatches ? 0 : 1;
+}
+
+}  // namespace fumblo::sim

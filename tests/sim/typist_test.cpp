@@ -1,0 +1,42 @@
+#include "fumblo-sim/typist.h"
+
+#include <gtest/gtest.h>
+
+namespace fumblo::sim {
+namespace {
+
+TEST(Typist, TheKeyboardLearnsToFixTheThumbsErrors) {
+  TypistOptions options;
+  options.text = "오늘은 날씨가 정말 좋네요\n우리 같이 산책하러 갈까요";
+  options.taps = 2000;
+  options.seed = 3;
+  const TypistReport report = runTypist(options);
+  EXPECT_TRUE(report.finalTextMatches) << report.typed;
+  EXPECT_EQ(report.total.touches, 2000);
+  ASSERT_EQ(report.windows.size(), 4u);
+  const TypistWindow& late = report.windows.back();
+  EXPECT_LT(late.pickedWrong * 2, late.nearestWrong + 1);  // at most half the plain error
+  EXPECT_LE(report.total.limitWrong, report.total.pickedWrong);
+  EXPECT_GT(report.total.fixesRight, report.total.fixesWrong * 5);
+}
+
+TEST(Typist, EnglishAndTwoThumbsFinishTheText) {
+  TypistOptions options;
+  options.text = "The weather is lovely today\nShall we go for a walk";
+  options.taps = 600;
+  options.thumbs = 2;
+  options.spread = 1.5;
+  const TypistReport report = runTypist(options);
+  EXPECT_TRUE(report.finalTextMatches) << report.typed;
+  EXPECT_GT(report.backspaces, 0);
+}
+
+TEST(Typist, TextWithNothingToTypeTypesNothing) {
+  TypistOptions options;
+  options.text = "...!!!";
+  options.taps = 10;
+  EXPECT_EQ(runTypist(options).total.touches, 0);
+}
+
+}  // namespace
+}  // namespace fumblo::sim
