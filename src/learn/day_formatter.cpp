@@ -59,3 +59,17 @@ int64_t DayFormatter::wholeDaysBetween(Instant from, Instant to) const {
 }
 
 }  // namespace fumblo
+
+namespace fumblo {
+
+std::optional<std::string> DayFormatter::dayKeyAddingDays(Instant at, int days) const {
+  if (!calendar_) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(static_cast<UDate>(at * kMillis), status);
+  calendar_->add(UCAL_DATE, days, status);
+  const UDate moved = calendar_->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return dayKey(moved / kMillis);
+}
+
+}  // namespace fumblo

@@ -33,6 +33,8 @@ class DayFormatter {
   // Whole days from one instant to a later one as the calendar counts them
   // (0 when to is not a full day after from).
   int64_t wholeDaysBetween(Instant from, Instant to) const;
+  // The day key a number of calendar days after (negative: before) an instant.
+  std::optional<std::string> dayKeyAddingDays(Instant at, int days) const;
 
  private:
   std::unique_ptr<icu::SimpleDateFormat> format_;
