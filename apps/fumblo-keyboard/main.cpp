@@ -1,0 +1,107 @@
+// The keyboard in a phone-sized window over a text field.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <iostream>
+
+#include "qt/keyboard_window.h"
+#include "surface/key_ids.h"
+
+namespace {
+
+using namespace fumblo;
+
+std::filesystem::path resourceDir() {
+  if (const char* dir = std::getenv("FUMBLO_RESOURCES"); dir && *dir) return dir;
+  const std::filesystem::path installed =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "../share/fumblo";
+  if (std::filesystem::is_directory(installed)) return installed;
+  return FUMBLO_SOURCE_RESOURCES;
+}
+
+std::optional<Page> pageNamed(const QString& name) {
+  if (name == "hangul") return Page::hangul;
+  if (name == "english") return Page::english;
+  if (name == "number") return Page::number;
+  if (name == "symbol") return Page::symbol;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("fumblo-keyboard");
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Fumblo, the learning Korean keyboard, in a phone-sized window.");
+  parser.addHelpOption();
+  const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
+  const QCommandLineOption theme("theme", "Theme id to show.", "ID");
+  const QCommandLineOption cap("cap", "Cap shape to show (jelly, round, clear, clay).", "ID");
+  const QCommandLineOption page("page", "Page to show (hangul, english, number, symbol).", "PAGE");
+  const QCommandLineOption dark("dark", "Dark appearance.");
+  const QCommandLineOption shift("shift", "Shift on.");
+  const QCommandLineOption menu("menu", "Open the theme menu.");
+  const QCommandLineOption report("report", "Open the report screen.");
+  const QCommandLineOption banner("banner", "Show a banner.");
+  const QCommandLineOption scale("scale", "Pixels per point (default: fit the screen).", "X");
+  const QCommandLineOption data("data", "Data directory for settings and learned data.", "DIR");
+  const QCommandLineOption keysOnly("keyboard-only", "Screenshot only the keyboard.");
+  parser.addOptions({screenshot, theme, cap, page, dark, shift, menu, report, banner, scale, data, keysOnly});
+  parser.process(app);
+
+  KeyboardWindow::Options options;
+  options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory();
+  options.resourceDir = resourceDir();
+  if (parser.isSet(scale)) {
+    options.scale = parser.value(scale).toDouble();
+  } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {
+    const QSize available = QGuiApplication::primaryScreen()->availableSize();
+    options.scale = std::clamp(std::min(available.height() * 0.9 / 844, available.width() * 0.9 / 390), 0.5, 2.0);
+  }
+  if (options.scale <= 0) options.scale = 1;
+
+  KeyboardWindow window(options);
+  window.show();
+  window.keyboard().relayout();
+  KeyboardViewController& controller = window.controller();
+  const ThemeStore& store = controller.themeStore();
+  if (parser.isSet(theme)) store.save(parser.value(theme).toStdString());
+  if (parser.isSet(cap)) store.saveCap(parser.value(cap).toStdString());
+  if (parser.isSet(theme) || parser.isSet(cap)) controller.viewWillAppear();
+  KeyboardView& view = controller.view();
+  if (parser.isSet(dark)) view.setAppearance(Appearance::dark);
+  if (parser.isSet(page)) {
+    const auto chosen = pageNamed(parser.value(page));
+    if (!chosen) {
+      std::cerr << "fumblo-keyboard: unknown page " << parser.value(page).toStdString() << "\n";
+      return 2;
+    }
+    if (isLetterPage(*chosen)) view.setLetterPage(*chosen);
+    view.setPage(*chosen);
+    view.rebuild();
+  }
+  if (parser.isSet(shift)) view.setShift(true);
+  if (parser.isSet(menu)) {
+    const auto space = view.indexOf(keyid::kSpace);
+    view.menu().show(view.theme().id, view.theme().group, space ? view.keys()[*space].frame : Rect{},
+                     view.menuStatus(), view.size());
+  }
+  if (parser.isSet(report)) controller.showReport();
+  if (parser.isSet(banner)) view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
+  window.sync();
+
+  if (parser.isSet(screenshot)) {
+    // Let the banner finish fading in and QML settle, then grab.
+    QTimer::singleShot(parser.isSet(banner) ? 400 : 50, [&] {
+      QWidget& target = parser.isSet(keysOnly) ? static_cast<QWidget&>(window.keyboard()) : window;
+      const bool saved = target.grab().save(parser.value(screenshot));
+      if (!saved) std::cerr << "fumblo-keyboard: cannot write " << parser.value(screenshot).toStdString() << "\n";
+      QApplication::exit(saved ? 0 : 1);
+    });
+    return QApplication::exec();
+  }
+  return QApplication::exec();
+}

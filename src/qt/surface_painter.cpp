@@ -1,0 +1,317 @@
+#include "qt/surface_painter.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <QSvgRenderer>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "theme/theme_font.h"
+
+namespace fumblo {
+namespace {
+
+QRectF toQRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// One pass of a box blur over every channel, along rows or columns.
+void boxBlurPass(QImage& image, int radius, bool horizontal) {
+  if (radius < 1) return;
+  const int w = image.width(), h = image.height();
+  const int lines = horizontal ? h : w, length = horizontal ? w : h;
+  std::vector<uint32_t> line(static_cast<size_t>(length));
+  for (int l = 0; l < lines; ++l) {
+    const auto pixel = [&](int i) -> QRgb& {
+      return reinterpret_cast<QRgb*>(image.scanLine(horizontal ? l : i))[horizontal ? i : l];
+    };
+    for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = pixel(i);
+    int sum[4] = {0, 0, 0, 0};
+    const auto add = [&](int i, int sign) {
+      if (i < 0 || i >= length) return;
+      const QRgb c = line[static_cast<size_t>(i)];
+      sum[0] += sign * qAlpha(c);
+      sum[1] += sign * qRed(c);
+      sum[2] += sign * qGreen(c);
+      sum[3] += sign * qBlue(c);
+    };
+    for (int i = -radius; i < radius; ++i) add(i, 1);
+    const int window = 2 * radius + 1;
+    for (int i = 0; i < length; ++i) {
+      add(i + radius, 1);
+      pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+      add(i - radius, -1);
+    }
+  }
+}
+
+// Blurred shadow pictures are the same for every key of a size: keep them.
+QImage blurredShape(const QPainterPath& shape, const QRectF& area, double scale, const QColor& color,
+                    double blur) {
+  static std::mutex lock;
+  static std::map<std::tuple<qreal, qreal, qreal, qreal, QRgb, qreal, qreal, int>, QImage> cache;
+  const QRectF b = shape.boundingRect();
+  const auto key = std::make_tuple(b.width(), b.height(), b.x() - area.x(), b.y() - area.y(), color.rgba(),
+                                   blur, scale, shape.elementCount());
+  std::lock_guard<std::mutex> guard(lock);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  QImage image(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter ip(&image);
+    ip.setRenderHint(QPainter::Antialiasing);
+    ip.scale(scale, scale);
+    ip.translate(-area.topLeft());
+    ip.fillPath(shape, color);
+  }
+  // Three box passes approximate a Gaussian of the given blur radius.
+  const int radius = static_cast<int>(std::round(blur * scale / 2));
+  for (int pass = 0; pass < 3; ++pass) {
+    boxBlurPass(image, radius, true);
+    boxBlurPass(image, radius, false);
+  }
+  if (cache.size() > 256) cache.clear();
+  cache.emplace(key, image);
+  return image;
+}
+
+QBrush gradientBrush(const Gradient& g, const QRectF& box) {
+  const QPointF start(box.x() + g.start.x * box.width(), box.y() + g.start.y * box.height());
+  const QPointF end(box.x() + g.end.x * box.width(), box.y() + g.end.y * box.height());
+  QGradientStops stops;
+  for (size_t i = 0; i < g.colors.size(); ++i) {
+    stops.append({g.colors.size() > 1 ? static_cast<qreal>(i) / (g.colors.size() - 1) : 0, toQColor(g.colors[i])});
+  }
+  if (g.kind == Gradient::Kind::axial) {
+    QLinearGradient linear(start, end);
+    linear.setStops(stops);
+    return QBrush(linear);
+  }
+  // Radial: centred at start, reaching end; elliptical in the box's aspect.
+  const double rx = std::abs(end.x() - start.x()), ry = std::abs(end.y() - start.y());
+  const double r = std::max(rx, 1e-3);
+  QRadialGradient radial(QPointF(0, 0), r);
+  radial.setStops(stops);
+  QBrush brush(radial);
+  QTransform t;
+  t.translate(start.x(), start.y());
+  t.scale(1, ry > 0 ? ry / r : 1);
+  brush.setTransform(t);
+  return brush;
+}
+
+QPainterPath rounded(const QRectF& r, double radius) {
+  QPainterPath path;
+  path.addRoundedRect(r, radius, radius);
+  return path;
+}
+
+QString displayFamily() {
+  static const QString family = [] {
+    const QStringList families = QFontDatabase::families();
+    return families.contains("Jua") ? QString("Jua") : QString();
+  }();
+  return family;
+}
+
+}  // namespace
+
+QColor toQColor(const Color& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+
+QPainterPath toQPath(const Path& path) {
+  QPainterPath out;
+  for (const PathCommand& c : path) {
+    switch (c.kind) {
+      case PathCommand::Kind::move: out.moveTo(c.points[0].x, c.points[0].y); break;
+      case PathCommand::Kind::line: out.lineTo(c.points[0].x, c.points[0].y); break;
+      case PathCommand::Kind::quad:
+        out.quadTo(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y);
+        break;
+      case PathCommand::Kind::cubic:
+        out.cubicTo(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y, c.points[2].x, c.points[2].y);
+        break;
+      case PathCommand::Kind::close: out.closeSubpath(); break;
+      case PathCommand::Kind::roundedRect: out.addRoundedRect(toQRect(c.rect), c.radius, c.radius); break;
+    }
+  }
+  return out;
+}
+
+void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow) {
+  if (shadow.opacity <= 0) return;
+  const double scale = std::max(1.0, std::hypot(p.transform().m11(), p.transform().m12()));
+  const double margin = shadow.blur * 2 + 1;
+  const QRectF area = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
+  const QImage image = blurredShape(shape, area, scale, toQColor(withAlpha(shadow.color, 1)), shadow.blur);
+  p.save();
+  p.setOpacity(p.opacity() * shadow.opacity);
+  p.drawImage(area.translated(shadow.offset.x, shadow.offset.y), image);
+  p.restore();
+}
+
+void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QRectF& frame) const {
+  const auto path = resources_.picturePath(name);
+  if (!path) return;
+  const QString file = QString::fromStdString(path->string());
+  if (file.endsWith(".svg")) {
+    QSvgRenderer svg(file);
+    if (!svg.isValid()) return;
+    // Aspect-fit inside the frame.
+    const QSizeF size = QSizeF(svg.defaultSize()).scaled(frame.size(), Qt::KeepAspectRatio);
+    svg.render(&p, QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size));
+  } else {
+    const QImage image(file);
+    if (image.isNull()) return;
+    const QSizeF size = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+  }
+}
+
+void SurfacePainter::paintText(QPainter& p, const TextLook& text, bool bold, const QString& family) const {
+  if (!text.visible || text.text.empty()) return;
+  QFont font = family.isEmpty() ? QFont() : QFont(family);
+  // Sizes are in points of the surface, which the painter maps to pixels.
+  const double toFontPoints = 72.0 / std::max(1, p.device()->logicalDpiY());
+  font.setPointSizeF(text.fontSize * toFontPoints);
+  font.setBold(bold);
+  const QString s = QString::fromStdString(text.text);
+  // Shrink down to the minimum scale to fit the width.
+  const double width = QFontMetricsF(font, p.device()).horizontalAdvance(s);
+  if (width > text.frame.width && width > 0) {
+    font.setPointSizeF(text.fontSize * toFontPoints * std::max(text.minScale, text.frame.width / width));
+  }
+  p.setFont(font);
+  p.setPen(toQColor(text.color));
+  p.drawText(toQRect(text.frame), Qt::AlignCenter, s);
+}
+
+void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {
+  const QRectF bounds = toQRect(c.bounds);
+  if (c.capShadow.outline) paintShadow(p, toQPath(*c.capShadow.outline), c.capShadow);
+  if (c.capBackground.a > 0) p.fillPath(rounded(bounds, c.capRadius), toQColor(c.capBackground));
+  if (c.bodyVisible) p.fillPath(rounded(toQRect(c.bodyRect), c.bodyRadius), gradientBrush(c.body, toQRect(c.bodyRect)));
+
+  const QRectF face = toQRect(c.faceRect);
+  const QPainterPath facePath = rounded(face, c.faceRadius);
+  paintShadow(p, facePath, c.faceShadow);
+  p.fillPath(facePath, toQColor(c.faceColor));
+  if (c.gradVisible) p.fillPath(facePath, gradientBrush(c.grad, face));
+  if (c.ringVisible) p.strokePath(toQPath(c.ring), QPen(toQColor(c.ringColor), c.ringWidth));
+  if (c.dropVisible) p.fillPath(rounded(toQRect(c.dropRect), c.dropRadius), toQColor(c.dropColor));
+  if (c.glossVisible) {
+    const QRectF gloss = toQRect(c.glossRect);
+    if (c.glossBackground.a > 0) p.fillPath(rounded(gloss, c.glossRadius), toQColor(c.glossBackground));
+    p.fillPath(rounded(gloss, c.glossGradRadius), gradientBrush(c.glossGrad, gloss));
+  }
+  if (c.faceBorderWidth > 0) {
+    p.strokePath(rounded(face.adjusted(c.faceBorderWidth / 2, c.faceBorderWidth / 2, -c.faceBorderWidth / 2,
+                                       -c.faceBorderWidth / 2),
+                         std::max(0.0, c.faceRadius - c.faceBorderWidth / 2)),
+                 QPen(toQColor(c.faceBorderColor), c.faceBorderWidth));
+  }
+  paintText(p, c.label);
+  paintText(p, c.hint);
+  if (c.icon.visible) paintPicture(p, c.icon.picture, toQRect(c.icon.frame));
+  if (c.sticker.visible) paintPicture(p, c.sticker.picture, toQRect(c.sticker.frame));
+  if (c.sprinkle.visible) paintPicture(p, c.sprinkle.picture, toQRect(c.sprinkle.frame));
+}
+
+void SurfacePainter::paintPopup(QPainter& p, const PopupLook& look) const {
+  const QPainterPath outline = toQPath(look.outline);
+  paintShadow(p, outline, look.shadow);
+  p.fillPath(outline, toQColor(look.fill));
+  if (look.stroke && look.strokeWidth > 0) p.strokePath(outline, QPen(toQColor(*look.stroke), look.strokeWidth));
+  paintText(p, look.label);
+}
+
+void SurfacePainter::paintMenu(QPainter& p, const ThemeMenuView& menu) const {
+  p.fillRect(toQRect(menu.bounds()), toQColor(menu.dimColor()));
+  const QRectF panel = toQRect(menu.panel());
+  const QPainterPath panelPath = rounded(panel, menu.panelRadius());
+  paintShadow(p, panelPath, menu.panelShadow());
+  // The tail: a square turned 45 degrees, behind the panel.
+  const QRectF tail = toQRect(menu.tail());
+  p.save();
+  p.translate(tail.center());
+  p.rotate(45);
+  p.fillRect(QRectF(-tail.width() / 2, -tail.height() / 2, tail.width(), tail.height()),
+             toQColor(ThemeMenuView::kPanel));
+  p.restore();
+  p.fillPath(panelPath, toQColor(ThemeMenuView::kPanel));
+
+  p.save();
+  p.translate(panel.topLeft());
+  const QString jua = displayFamily();
+  TextLook header = menu.header();
+  header.frame.width = std::max(0.0, header.frame.width);
+  paintText(p, {header.frame, header.text, header.color, 16, 1, true}, jua.isEmpty(), jua);
+  const auto button = [&](const MenuButton& b, double fontSize, double radius, bool display) {
+    if (!b.visible) return;
+    const QPainterPath path = rounded(toQRect(b.frame), radius);
+    p.fillPath(path, toQColor(b.background));
+    if (b.borderWidth > 0) p.strokePath(path, QPen(toQColor(ThemeMenuView::kHot), b.borderWidth));
+    paintText(p, {b.frame, b.text, b.textColor, fontSize, display ? 0.7 : 0.6, true}, !display || jua.isEmpty(),
+              display ? jua : QString());
+  };
+  button(menu.status(), 11, 10, false);
+  button(menu.tabColor(), 12.5, 11, true);
+  button(menu.tabRetro(), 12.5, 11, true);
+  button(menu.capButton(), 12.5, 11, true);
+  for (const MenuChip& chip : menu.chips()) {
+    const QRectF box = toQRect(chip.box);
+    if (chip.previewExists) {
+      p.save();
+      const QRectF picture = toQRect(chip.picture).translated(box.topLeft());
+      p.setClipPath(rounded(picture, 6));
+      paintPicture(p, chip.preview, picture);
+      p.restore();
+    }
+    if (chip.borderWidth > 0) p.strokePath(rounded(box, 7), QPen(toQColor(chip.borderColor), chip.borderWidth));
+    paintText(p, {chip.name, chip.nameText, Color::hex(0x3C3E46), 11, 0.7, true}, jua.isEmpty(), jua);
+  }
+  p.restore();
+}
+
+void SurfacePainter::paintToast(QPainter& p, const ToastLook& t) const {
+  if (t.alpha <= 0) return;
+  p.save();
+  p.setOpacity(t.alpha);
+  const QPainterPath pill = rounded(toQRect(t.pill), t.pillRadius);
+  paintShadow(p, pill, t.shadow);
+  p.fillPath(pill, toQColor(t.pillColor));
+  p.strokePath(pill, QPen(toQColor(t.border), t.borderWidth));
+  p.fillPath(rounded(toQRect(t.faceBg), t.faceBgRadius), toQColor(t.faceBgColor));
+  if (t.face.visible) paintPicture(p, t.face.picture, toQRect(t.face.frame));
+  const QString jua = displayFamily();
+  paintText(p, t.title, jua.isEmpty(), jua);
+  paintText(p, t.sub, jua.isEmpty(), jua);
+  if (t.deco.visible) paintPicture(p, t.deco.picture, toQRect(t.deco.frame));
+  p.restore();
+}
+
+void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view) const {
+  const Size size = view.size();
+  p.fillRect(QRectF(0, 0, size.width, size.height), toQColor(view.background()));
+  if (const auto picture = view.backgroundPicture()) {
+    p.save();
+    p.setClipRect(QRectF(0, 0, size.width, size.height));
+    paintPicture(p, *picture, QRectF(0, 0, size.width, size.height));
+    p.restore();
+  }
+  for (size_t i = 0; i < view.keys().size(); ++i) {
+    const Rect& f = view.keys()[i].frame;
+    p.save();
+    p.translate(f.x, f.y);
+    paintCap(p, view.capLookAt(i));
+    p.restore();
+  }
+  for (const auto& [touch, popup] : view.popups()) paintPopup(p, popup);
+  if (view.menu().onScreen()) paintMenu(p, view.menu());
+  if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
+}
+
+}  // namespace fumblo
