@@ -1,0 +1,193 @@
+// The Qt shell draws exactly what the surface model says: face colours, the
+// pressed look, popups, the menu, banners and the report screen; and touches
+// on the keyboard type into the host field.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+#include "platform/temp_dir.h"
+#include "qt/keyboard_widget.h"
+#include "qt/keyboard_window.h"
+#include "qt/report_widget.h"
+#include "qt/surface_painter.h"
+#include "surface/key_ids.h"
+
+namespace fumblo {
+namespace {
+
+// A keyboard widget over a model on a virtual clock, drawn at 2 pixels a point.
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() {
+    controller.viewDidLoad();
+    widget.resize(390 * 2, 236 * 2);
+    widget.setScale(2);
+    controller.viewWillAppear();
+  }
+  QImage grab() { return widget.grab().toImage(); }
+
+  static constexpr Point kOnFace{0.15, 0.85};  // below and left of the label
+
+  // A point on the key's face, as a fraction of the face, in pixels.
+  QPoint facePoint(const std::string& id) {
+    const size_t index = *controller.view().indexOf(id);
+    const Rect f = controller.view().keys()[index].frame;
+    const CapLook look = controller.view().capLookAt(index);
+    return QPoint(static_cast<int>((f.x + look.faceRect.x + look.faceRect.width * kOnFace.x) * 2),
+                  static_cast<int>((f.y + look.faceRect.y + look.faceRect.height * kOnFace.y) * 2));
+  }
+  // The colour the face's shading has there, from the cap look.
+  Color faceColour(const std::string& id) {
+    const CapLook look = controller.view().capLookAt(*controller.view().indexOf(id));
+    const Gradient& g = look.grad;
+    double t = 0;
+    if (g.kind == Gradient::Kind::axial) {
+      const double dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
+      t = ((kOnFace.x - g.start.x) * dx + (kOnFace.y - g.start.y) * dy) / (dx * dx + dy * dy);
+    } else {
+      t = std::hypot((kOnFace.x - g.start.x) / (g.end.x - g.start.x), (kOnFace.y - g.start.y) / (g.end.y - g.start.y));
+    }
+    return mix(g.colors[0], g.colors[1], std::clamp(t, 0.0, 1.0));
+  }
+  static int distance(QColor a, const Color& b) {
+    const QColor q = toQColor(b);
+    return std::abs(a.red() - q.red()) + std::abs(a.green() - q.green()) + std::abs(a.blue() - q.blue());
+  }
+  void apply(const std::string& theme, const std::string& cap = "jelly") {
+    controller.themeStore().save(theme);
+    controller.themeStore().saveCap(cap);
+    controller.viewWillAppear();
+  }
+
+  ManualQueue queue;
+  MemoryTextDocument document{&queue};
+  MemoryPreferences preferences;
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
+  KeyboardWidget widget{controller.view(), resources};
+};
+
+TEST_F(ShellTest, KeyFacesAreDrawnInTheThemesColours) {
+  for (const char* theme : {"mint", "oled", "royal", "peach"}) {
+    apply(theme);
+    const QImage image = grab();
+    const KBTheme& t = controller.view().theme();
+    // The shading runs from a lighter tint to the face colour itself.
+    EXPECT_EQ(controller.view().capLookAt(*controller.view().indexOf("ㅎ")).faceColor, t.key.light);
+    EXPECT_LT(distance(image.pixelColor(facePoint("ㅎ")), faceColour("ㅎ")), 12) << theme;
+    EXPECT_LT(distance(image.pixelColor(facePoint(keyid::kBack)), faceColour(keyid::kBack)), 12) << theme;
+  }
+  apply("default");
+  EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), faceColour("ㅎ")), 12);
+  EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), Color::hex(0xFFFAF2)), 24);
+  controller.view().setAppearance(Appearance::dark);
+  EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), faceColour("ㅎ")), 12);
+  EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), Color::hex(0x5C5C64)), 40);
+}
+
+TEST_F(ShellTest, APressedKeyAndItsPopup) {
+  apply("mint");
+  const Rect f = controller.view().keys()[*controller.view().indexOf("ㅁ")].frame;
+  controller.view().touchesBegan({{1, {f.midX(), f.midY()}}});
+  const QImage image = grab();
+  // The bubble covers the letter itself; a function key shows its pressed face.
+  const Rect back = controller.view().keys()[*controller.view().indexOf(keyid::kBack)].frame;
+  controller.view().touchesBegan({{2, {back.midX(), back.midY()}}});
+  EXPECT_EQ(controller.view().capLookAt(*controller.view().indexOf(keyid::kBack)).faceColor, Color::hex(0x4AB8AA));
+  EXPECT_LT(distance(grab().pixelColor(facePoint(keyid::kBack)), faceColour(keyid::kBack)), 12);
+  controller.view().touchesEnded({{2, {back.midX(), back.midY()}}});
+  // The bubble's head rises above the key, over the gap between ㅂ and ㅈ,
+  // filled with the key colour.
+  const QPoint head(39 * 2, 30 * 2);
+  EXPECT_LT(distance(image.pixelColor(head), Color::hex(0xECFCF8)), 24);
+  controller.view().touchesEnded({{1, {f.midX(), f.midY()}}});
+  EXPECT_GT(distance(grab().pixelColor(head), Color::hex(0xECFCF8)), 24);
+}
+
+TEST_F(ShellTest, TheMenuOutlinesTheChosenChip) {
+  apply("lime");
+  KeyboardView& view = controller.view();
+  const Rect space = view.keys()[*view.indexOf(keyid::kSpace)].frame;
+  view.menu().show("lime", "color", space, "", view.size());
+  const MenuChip& chip = view.menu().chips()[4];
+  ASSERT_EQ(chip.id, "lime");
+  const Rect panel = view.menu().panel();
+  const QPoint edge(static_cast<int>((panel.x + chip.box.x) * 2 + 1), static_cast<int>((panel.y + chip.box.midY()) * 2));
+  EXPECT_LT(distance(grab().pixelColor(edge), ThemeMenuView::kCurrent), 40);
+}
+
+TEST_F(ShellTest, ABannerFadesIn) {
+  KeyboardView& view = controller.view();
+  view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
+  queue.advance(0.3);
+  const ToastLook look = view.toast().look(Appearance::light);
+  const QPoint inPill(static_cast<int>((look.pill.x + look.pill.width * 0.5) * 2), static_cast<int>((look.pill.y + 46) * 2));
+  EXPECT_LT(distance(grab().pixelColor(inPill), Color::white()), 12);
+}
+
+QStringList visibleTexts(QQuickItem* item) {
+  QStringList out;
+  if (!item || !item->isVisible()) return out;
+  const QVariant text = item->property("text");
+  if (text.isValid() && !text.toString().isEmpty()) out << text.toString();
+  for (QQuickItem* child : item->childItems()) out << visibleTexts(child);
+  return out;
+}
+
+TEST_F(ShellTest, TheReportScreenWaitsAndThenShowsTheReport) {
+  ReportHost host{true, "고친 오타 3개 · 다음 리포트 100개", [] {}, [] {}};
+  std::unique_ptr<QWidget> waiting(createReportWidget(host, controller.themeStore(), queue, nullptr));
+  waiting->resize(390, 330);
+  auto* quick = static_cast<QQuickWidget*>(waiting.get());
+  ASSERT_TRUE(quick->errors().isEmpty()) << quick->errors().first().toString().toStdString();
+  EXPECT_TRUE(visibleTexts(quick->rootObject()).contains("첫 리포트를 기다리는 중이에요"));
+
+  const std::string report = R"({"at":100,"date":"2026-01-01","taps":[500,0],"fixes":[100,0],
+    "daily":{"2026-01-01":[10,4,0,0]},"conf":{"ㅗ>ㅓ":5},"off":{},"reached":["c22","c100"],"install":""})";
+  controller.themeStore().saveReport(Bytes(report.begin(), report.end()));
+  std::unique_ptr<QWidget> shown(createReportWidget(host, controller.themeStore(), queue, nullptr));
+  shown->resize(390, 330);
+  const QStringList texts = visibleTexts(static_cast<QQuickWidget*>(shown.get())->rootObject());
+  EXPECT_TRUE(texts.contains("오타 100개 리포트 · 2026-01-01")) << texts.join("|").toStdString();
+  EXPECT_TRUE(texts.contains("ㅓ 치려다 ㅗ"));
+  EXPECT_TRUE(texts.contains("오타 22개 (투투)"));
+  EXPECT_FALSE(shown->grab().isNull());
+}
+
+TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
+  testing::TempDir dir;
+  KeyboardWindow window({dir.path(), FUMBLO_SOURCE_RESOURCES, 1, {390, 844}});
+  window.show();
+  window.keyboard().relayout();
+  QPointingDevice* device = QTest::createTouchDevice();
+  const KeyboardView& view = window.controller().view();
+  for (const char* id : {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ"}) {
+    const Rect f = view.keys()[*view.indexOf(id)].frame;
+    const QPoint at(static_cast<int>(f.midX()), static_cast<int>(f.midY()));
+    QTest::touchEvent(&window.keyboard(), device).press(0, at);
+    QTest::touchEvent(&window.keyboard(), device).release(0, at);
+  }
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "한글");
+  // The mouse is one finger too: backspace.
+  const Rect back = view.keys()[*view.indexOf(keyid::kBack)].frame;
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "한그");
+}
+
+}  // namespace
+}  // namespace fumblo
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
