@@ -1,6 +1,7 @@
 #include "qt/keyboard_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
 
@@ -34,18 +35,26 @@ void KeyboardWidget::relayout() {
 
 void KeyboardWidget::syncFromModel() {
   if (view_.toast().onScreen() && !animation_.isActive()) animation_.start();
-  if (view_.generation() == paintedGeneration_ && !view_.toast().onScreen()) return;
-  update();
+  if (!view_.isDirty()) return;
+  // Repaint only what changed: a key going down touches its cap and popup.
+  if (const auto area = view_.dirtyArea()) {
+    update(QRectF(area->x * scale_, area->y * scale_, area->width * scale_, area->height * scale_)
+               .toAlignedRect());
+  } else {
+    update();
+  }
+  view_.clearDirty();
 }
 
-void KeyboardWidget::paintEvent(QPaintEvent*) {
+void KeyboardWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(scale_, scale_);
-  painter_.paintKeyboard(p, view_);
-  paintedGeneration_ = view_.generation();
+  const QRectF dirty(event->rect().x() / scale_, event->rect().y() / scale_, event->rect().width() / scale_,
+                     event->rect().height() / scale_);
+  painter_.paintKeyboard(p, view_, dirty);
 }
 
 void KeyboardWidget::resizeEvent(QResizeEvent*) { relayout(); }

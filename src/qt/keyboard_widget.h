@@ -42,7 +42,6 @@ class KeyboardWidget final : public QWidget {
   KeyboardView& view_;
   SurfacePainter painter_;
   double scale_ = 1;
-  uint64_t paintedGeneration_ = ~0ull;
   QTimer animation_;  // runs while a banner fades
 };
 

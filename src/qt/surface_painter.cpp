@@ -155,20 +155,38 @@ void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow) {
 
 void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QRectF& frame) const {
   const auto path = resources_.picturePath(name);
-  if (!path) return;
-  const QString file = QString::fromStdString(path->string());
-  if (file.endsWith(".svg")) {
-    QSvgRenderer svg(file);
-    if (!svg.isValid()) return;
-    // Aspect-fit inside the frame.
-    const QSizeF size = QSizeF(svg.defaultSize()).scaled(frame.size(), Qt::KeepAspectRatio);
-    svg.render(&p, QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size));
-  } else {
-    const QImage image(file);
-    if (image.isNull()) return;
-    const QSizeF size = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+  if (!path || frame.isEmpty()) return;
+  const double scale = std::max(1.0, std::hypot(p.transform().m11(), p.transform().m12()));
+  const int w = static_cast<int>(std::ceil(frame.width() * scale));
+  const int h = static_cast<int>(std::ceil(frame.height() * scale));
+  const auto key = std::make_tuple(path->string(), w, h);
+  auto found = pictures_.find(key);
+  if (found == pictures_.end()) {
+    // Aspect-fit inside the frame, rendered at the device size.
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QString file = QString::fromStdString(path->string());
+    QPainter ip(&image);
+    ip.setRenderHint(QPainter::Antialiasing);
+    ip.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (file.endsWith(".svg")) {
+      QSvgRenderer svg(file);
+      if (svg.isValid()) {
+        const QSizeF size = QSizeF(svg.defaultSize()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+        svg.render(&ip, QRectF(QPointF((w - size.width()) / 2, (h - size.height()) / 2), size));
+      }
+    } else {
+      const QImage source(file);
+      if (!source.isNull()) {
+        const QSizeF size = QSizeF(source.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+        ip.drawImage(QRectF(QPointF((w - size.width()) / 2, (h - size.height()) / 2), size), source);
+      }
+    }
+    ip.end();
+    if (pictures_.size() > 512) pictures_.clear();
+    found = pictures_.emplace(key, image).first;
   }
+  p.drawImage(frame, found->second);
 }
 
 void SurfacePainter::paintText(QPainter& p, const TextLook& text, bool bold, const QString& family) const {
@@ -293,9 +311,10 @@ void SurfacePainter::paintToast(QPainter& p, const ToastLook& t) const {
   p.restore();
 }
 
-void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view) const {
+void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
   const Size size = view.size();
-  p.fillRect(QRectF(0, 0, size.width, size.height), toQColor(view.background()));
+  if (dirty) p.setClipRect(*dirty);
+  p.fillRect(dirty.value_or(QRectF(0, 0, size.width, size.height)), toQColor(view.background()));
   if (const auto picture = view.backgroundPicture()) {
     p.save();
     p.setClipRect(QRectF(0, 0, size.width, size.height));
@@ -304,6 +323,10 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view) const 
   }
   for (size_t i = 0; i < view.keys().size(); ++i) {
     const Rect& f = view.keys()[i].frame;
+    const double reach = KeyboardView::kShadowReach;
+    if (dirty && !dirty->intersects(QRectF(f.x - reach, f.y - reach, f.width + 2 * reach, f.height + 2 * reach))) {
+      continue;
+    }
     p.save();
     p.translate(f.x, f.y);
     paintCap(p, view.capLookAt(i));

@@ -2,7 +2,11 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QString>
+#include <map>
+#include <optional>
+#include <tuple>
 
 #include "platform/resources.h"
 #include "surface/cap_look.h"
@@ -19,7 +23,8 @@ class SurfacePainter {
  public:
   explicit SurfacePainter(const Resources& resources) : resources_(resources) {}
 
-  void paintKeyboard(QPainter& p, const KeyboardView& view) const;
+  // Paints the keyboard, or only what lies in dirty (points) when given.
+  void paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
   void paintCap(QPainter& p, const CapLook& look) const;
   void paintPopup(QPainter& p, const PopupLook& look) const;
   void paintMenu(QPainter& p, const ThemeMenuView& menu) const;
@@ -30,6 +35,8 @@ class SurfacePainter {
   void paintText(QPainter& p, const TextLook& text, bool bold = false, const QString& family = {}) const;
 
   const Resources& resources_;
+  // Pictures rasterised once per file and device size.
+  mutable std::map<std::tuple<std::string, int, int>, QImage> pictures_;
 };
 
 QColor toQColor(const Color& c);

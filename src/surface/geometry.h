@@ -56,6 +56,21 @@ struct PathCommand {
 
 using Path = std::vector<PathCommand>;
 
+// The smallest rectangle holding every point of a path.
+inline Rect boundsOf(const Path& path) {
+  bool any = false;
+  Rect out;
+  const auto add = [&](const Rect& r) {
+    out = any ? out.united(r) : r;
+    any = true;
+  };
+  for (const PathCommand& c : path) {
+    if (c.kind == PathCommand::Kind::roundedRect) add(c.rect);
+    for (const Point& p : c.points) add(Rect{p.x, p.y, 0, 0});
+  }
+  return out;
+}
+
 inline Path roundedRectPath(const Rect& rect, double radius) {
   return {PathCommand{PathCommand::Kind::roundedRect, {}, rect, radius}};
 }

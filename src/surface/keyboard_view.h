@@ -54,6 +54,8 @@ class KeyboardView {
   static constexpr double kCursorArmTravel = 28;
   static constexpr double kMascotSlop = 12;
   static constexpr double kCursorStep = 8;
+  // How far a cap's or a popup's shadow may reach beyond its frame.
+  static constexpr double kShadowReach = 10;
 
   KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources, const ThemeStore& store);
   KeyboardView(const KeyboardView&) = delete;
@@ -118,14 +120,31 @@ class KeyboardView {
 
   // Bumped whenever something a painter shows may have changed.
   uint64_t generation() const { return generation_; }
+  // Where it changed since the last clearDirty(): nothing when only part of
+  // the view did not, the whole view when none is given.
+  std::optional<Rect> dirtyArea() const { return wholeDirty_ ? std::nullopt : dirty_; }
+  bool isDirty() const { return wholeDirty_ || dirty_.has_value(); }
+  void clearDirty() {
+    wholeDirty_ = false;
+    dirty_.reset();
+  }
   int layoutGeneration() const { return layoutGeneration_; }
 
  private:
   void end(const std::vector<Touch>& touches);
   void keyDown(const Touch& touch);
   void setCapDown(size_t index, bool down);
+  void removePopup(TouchId touch);
   Point fraction(Point p) const;
-  void changed() { ++generation_; }
+  void changed() {
+    ++generation_;
+    wholeDirty_ = true;
+  }
+  // A change confined to one area, such as a key going down.
+  void changedIn(const Rect& area) {
+    ++generation_;
+    dirty_ = dirty_ ? dirty_->united(area) : area;
+  }
 
   // Hold gestures.
   void startLangHold(TouchId touch);
@@ -170,6 +189,8 @@ class KeyboardView {
   std::string menuStatus_;
   ToastView toast_;
   uint64_t generation_ = 0;
+  bool wholeDirty_ = true;
+  std::optional<Rect> dirty_;
   int layoutGeneration_ = 0;
 };
 

@@ -13,8 +13,17 @@ Point KeyboardView::fraction(Point p) const {
 }
 
 void KeyboardView::setCapDown(size_t index, bool down) {
-  if (index < caps_.size()) caps_[index].isDown = down;
-  changed();
+  if (index >= caps_.size()) return;
+  caps_[index].isDown = down;
+  // The cap, its shadow and its side band.
+  changedIn(keys_[index].frame.outsetBy(kShadowReach, kShadowReach));
+}
+
+void KeyboardView::removePopup(TouchId touch) {
+  const auto found = popups_.find(touch);
+  if (found == popups_.end()) return;
+  changedIn(boundsOf(found->second.outline).outsetBy(kShadowReach, kShadowReach));
+  popups_.erase(found);
 }
 
 void KeyboardView::touchesBegan(const std::vector<Touch>& touches) {
@@ -51,7 +60,9 @@ void KeyboardView::keyDown(const Touch& touch) {
   feedback_.prepare();
   const KeyCap& cap = caps_[picked->index];
   if (cap.pops && !cap.label.empty()) {
-    popups_[touch.id] = keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_);
+    const PopupLook& popup = popups_[touch.id] =
+        keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_);
+    changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
   }
   if (id == keyid::kSpace) {
     startCursorArm(touch.id, touch.at);
@@ -110,7 +121,7 @@ void KeyboardView::end(const std::vector<Touch>& touches) {
       langTimer_.cancel();
       langTouch_.reset();
     }
-    if (popups_.erase(touch.id)) changed();
+    removePopup(touch.id);
     const auto found = pressed_.find(touch.id);
     if (found == pressed_.end()) continue;
     const Pending pending = found->second;
@@ -165,7 +176,6 @@ void KeyboardView::cursorArmed() {
     pressed_.erase(found);
   }
   feedback_.impact(1.0);
-  changed();
 }
 
 void KeyboardView::cursorMoved(double x) {
@@ -210,7 +220,7 @@ void KeyboardView::openMenuFromHold() {
   }
   setCapDown(found->second.index, false);
   pressed_.erase(found);
-  popups_.erase(*touch);
+  removePopup(*touch);
   menuTouch_ = touch;
   const auto space = indexOf(keyid::kSpace);
   const Rect anchor = space ? keys_[*space].frame : Rect{0, size_.height - 50, size_.width, 46};

@@ -75,3 +75,26 @@ TEST_F(ViewTest, PopupsFollowTheLabel) {
 
 }  // namespace
 }  // namespace fumblo::testing
+
+namespace fumblo::testing {
+namespace {
+
+TEST_F(ViewTest, AKeyDownDirtiesOnlyItsCapAndPopup) {
+  view.clearDirty();
+  const Rect f = frameOf("ㅁ");
+  down(1, centre("ㅁ"));
+  const auto area = view.dirtyArea();
+  ASSERT_TRUE(area.has_value());  // not the whole view
+  EXPECT_LE(area->minX(), f.minX());
+  EXPECT_GE(area->maxX(), f.maxX());
+  EXPECT_LT(area->minY(), f.minY() - f.height);  // the bubble rises above the key
+  EXPECT_LT(area->width * area->height, 390 * 236 / 4.0);
+  view.clearDirty();
+  view.applyTheme(KBTheme::find("mint", "jelly"));
+  EXPECT_TRUE(view.isDirty());
+  EXPECT_FALSE(view.dirtyArea());  // a new theme repaints everything
+  up(1);
+}
+
+}  // namespace
+}  // namespace fumblo::testing

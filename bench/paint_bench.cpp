@@ -1,0 +1,89 @@
+// Time to paint the whole keyboard, and to repaint it after one key-down, at
+// device pixel ratio 3 (offscreen).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+#include "platform/resources.h"
+#include "qt/surface_painter.h"
+#include "surface/key_ids.h"
+
+namespace {
+
+using namespace fumblo;
+
+struct Scene {
+  ManualQueue queue;
+  MemoryTextDocument document{&queue};
+  MemoryPreferences preferences;
+  RecordingFeedback feedback;
+  DirectoryResources resources{FUMBLO_SOURCE_RESOURCES};
+  KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
+  SurfacePainter painter{resources};
+  QImage image{390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied};
+
+  explicit Scene(const char* theme, const char* cap) {
+    controller.viewDidLoad();
+    controller.view().layoutSubviews({390, 236});
+    controller.themeStore().save(theme);
+    controller.themeStore().saveCap(cap);
+    controller.viewWillAppear();
+    image.setDevicePixelRatio(3);
+  }
+  // Paints what changed since the last paint, as the widget does.
+  void paint(bool whole = false) {
+    KeyboardView& view = controller.view();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    std::optional<QRectF> dirty;
+    if (const auto area = view.dirtyArea(); area && !whole) dirty = QRectF(area->x, area->y, area->width, area->height);
+    painter.paintKeyboard(p, view, dirty);
+    view.clearDirty();
+  }
+};
+
+void BM_PaintKeyboard(benchmark::State& state) {
+  const char* themes[][2] = {{"default", "jelly"}, {"mint", "round"}, {"coral", "clear"}, {"winter", "jelly"}};
+  Scene scene(themes[state.range(0)][0], themes[state.range(0)][1]);
+  scene.paint(true);  // warm the shadow, picture and glyph caches, as a running keyboard has them
+  for (auto _ : state) scene.paint(true);
+  state.SetLabel(std::string(themes[state.range(0)][0]) + "/" + themes[state.range(0)][1]);
+}
+BENCHMARK(BM_PaintKeyboard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintAfterKeyDown(benchmark::State& state) {
+  Scene scene("coral", "jelly");
+  KeyboardView& view = scene.controller.view();
+  const Rect f = view.keys()[*view.indexOf("ㅎ")].frame;
+  scene.paint(true);
+  bool down = false;
+  for (auto _ : state) {
+    if (down) {
+      view.touchesEnded({{1, {f.midX(), f.midY()}}});
+    } else {
+      view.touchesBegan({{1, {f.midX(), f.midY()}}});
+    }
+    down = !down;
+    scene.paint();
+  }
+}
+BENCHMARK(BM_RepaintAfterKeyDown)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
