@@ -7,19 +7,12 @@
 #include <iostream>
 
 #include "qt/keyboard_window.h"
+#include "qt/resource_locations.h"
 #include "surface/key_ids.h"
 
 namespace {
 
 using namespace fumblo;
-
-std::filesystem::path resourceDir() {
-  if (const char* dir = std::getenv("FUMBLO_RESOURCES"); dir && *dir) return dir;
-  const std::filesystem::path installed =
-      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "../share/fumblo";
-  if (std::filesystem::is_directory(installed)) return installed;
-  return FUMBLO_SOURCE_RESOURCES;
-}
 
 std::optional<Page> pageNamed(const QString& name) {
   if (name == "hangul") return Page::hangul;
@@ -54,7 +47,7 @@ int main(int argc, char** argv) {
 
   KeyboardWindow::Options options;
   options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory();
-  options.resourceDir = resourceDir();
+  options.resourceDirs = resourceRoots();
   if (parser.isSet(scale)) {
     options.scale = parser.value(scale).toDouble();
   } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {

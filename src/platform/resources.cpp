@@ -19,16 +19,17 @@ std::optional<std::filesystem::path> existing(const std::filesystem::path& path)
 
 std::optional<std::filesystem::path> DirectoryResources::picturePath(const std::string& name) const {
   if (!isPlainName(name)) return std::nullopt;
-  const auto dir = root_ / "pictures";
-  if (auto direct = existing(dir / name); direct && std::filesystem::path(name).has_extension()) {
-    return direct;
-  }
+  const bool hasExtension = std::filesystem::path(name).has_extension();
   // "kprev_x.jpg" may be provided as any picture format.
-  const std::string stem = std::filesystem::path(name).has_extension()
-                               ? std::filesystem::path(name).stem().string()
-                               : name;
-  for (const char* ext : {".svg", ".png", ".jpg"}) {
-    if (auto found = existing(dir / (stem + ext))) return found;
+  const std::string stem = hasExtension ? std::filesystem::path(name).stem().string() : name;
+  for (const auto& root : roots_) {
+    const auto dir = root / "pictures";
+    if (hasExtension) {
+      if (auto direct = existing(dir / name)) return direct;
+    }
+    for (const char* ext : {".svg", ".png", ".jpg"}) {
+      if (auto found = existing(dir / (stem + ext))) return found;
+    }
   }
   return std::nullopt;
 }
@@ -36,7 +37,10 @@ std::optional<std::filesystem::path> DirectoryResources::picturePath(const std::
 std::optional<std::filesystem::path> DirectoryResources::fontPath(const std::string& name,
                                                                   const std::string& extension) const {
   if (!isPlainName(name) || !isPlainName(extension)) return std::nullopt;
-  return existing(root_ / "fonts" / (name + "." + extension));
+  for (const auto& root : roots_) {
+    if (auto found = existing(root / "fonts" / (name + "." + extension))) return found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace fumblo

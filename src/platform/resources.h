@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fumblo {
 
@@ -37,18 +38,20 @@ class NameSetResources final : public Resources {
   std::set<std::string> names_;
 };
 
-// Files under a resource directory: pictures/NAME.{svg,png,jpg} (a name that
-// already ends in an extension is taken as it is) and fonts/NAME.EXT.
+// Files under resource directories, the first that has a name wins:
+// pictures/NAME.{svg,png,jpg} (a name that already ends in an extension may
+// be any of these) and fonts/NAME.EXT.
 class DirectoryResources final : public Resources {
  public:
-  explicit DirectoryResources(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit DirectoryResources(std::filesystem::path root) : roots_{std::move(root)} {}
+  explicit DirectoryResources(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
   bool hasPicture(const std::string& name) const override { return picturePath(name).has_value(); }
   std::optional<std::filesystem::path> picturePath(const std::string& name) const override;
   std::optional<std::filesystem::path> fontPath(const std::string& name,
                                                 const std::string& extension) const override;
 
  private:
-  std::filesystem::path root_;
+  std::vector<std::filesystem::path> roots_;
 };
 
 }  // namespace fumblo

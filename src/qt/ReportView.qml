@@ -6,6 +6,8 @@ import QtQuick.Layouts
 
 Rectangle {
     id: root
+    // The screen's bridge; inside the keyboard it comes from the context.
+    property QtObject report: typeof reportBridge !== "undefined" ? reportBridge : null
     color: palette.alternateBase.hslLightness > 0.5 ? "#f2f2f7" : "#1c1c1e"
     readonly property string display: report.displayFamily
     readonly property color secondary: "#8a8a8e"

@@ -15,7 +15,7 @@ KeyboardWindow::KeyboardWindow(const Options& options)
       field_(new QPlainTextEdit(this)),
       document_(field_),
       preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
-      resources_(options.resourceDir) {
+      resources_(options.resourceDirs) {
   ThemeFont::registerOnce([this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
                           [](const std::filesystem::path& file) {
                             QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));

@@ -19,7 +19,7 @@ class KeyboardWindow final : public QWidget {
  public:
   struct Options {
     std::filesystem::path dataDir;
-    std::filesystem::path resourceDir;
+    std::vector<std::filesystem::path> resourceDirs;
     double scale = 1;               // pixels per point
     Size phone{390, 844};
   };

@@ -22,7 +22,7 @@ QWidget* createReportWidget(const ReportHost& host, const ThemeStore& store, con
       store, clock, std::make_shared<const DayFormatter>(), host.inKeyboard, host.progress,
       [later, onClose = host.onClose] { later(onClose); }, host.onReset);
   auto* bridge = new ReportBridge(std::move(model), widget);
-  widget->rootContext()->setContextProperty("report", bridge);
+  widget->rootContext()->setContextProperty("reportBridge", bridge);
   widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
   widget->setSource(QUrl("qrc:/fumblo/ReportView.qml"));
   return widget;

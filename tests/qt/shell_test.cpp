@@ -165,7 +165,7 @@ TEST_F(ShellTest, TheReportScreenWaitsAndThenShowsTheReport) {
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), FUMBLO_SOURCE_RESOURCES, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
   window.show();
   window.keyboard().relayout();
   QPointingDevice* device = QTest::createTouchDevice();

@@ -1,0 +1,57 @@
+// The companion app: choose a theme and a cap shape, practise, read the report.
+#include <QCommandLineParser>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTimer>
+#include <iostream>
+
+#include "build_settings.h"
+#include "platform/sqlite_preferences.h"
+#include "qt/app_bridge.h"
+#include "qt/qt_main_queue.h"
+#include "qt/resource_locations.h"
+#include "theme/theme_font.h"
+
+int main(int argc, char** argv) {
+  using namespace fumblo;
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName("fumblo");
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Fumblo, the companion app of the learning Korean keyboard.");
+  parser.addHelpOption();
+  const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
+  const QCommandLineOption report("report", "Open the report screen.");
+  const QCommandLineOption data("data", "Data directory for settings.", "DIR");
+  parser.addOptions({screenshot, report, data});
+  parser.process(app);
+
+  const DirectoryResources resources(resourceRoots());
+  ThemeFont::registerOnce([&] { return resources.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
+                          [](const std::filesystem::path& file) {
+                            QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
+                          });
+  QtMainQueue queue;
+  SqlitePreferences preferences(parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString())
+                                                   : defaultDataDirectory(),
+                                build::kAppBundleId, build::kAppGroup);
+  const ThemeStore store(preferences, queue);
+  AppBridge bridge(store, queue, resources, QUrl(QString::fromUtf8(build::kSettingsAddress)));
+
+  QQmlApplicationEngine engine;
+  engine.rootContext()->setContextProperty("app", &bridge);
+  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
+  if (engine.rootObjects().isEmpty()) return 1;
+  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (parser.isSet(report)) QMetaObject::invokeMethod(window, "showReport");
+  if (parser.isSet(screenshot)) {
+    QTimer::singleShot(300, [&] {
+      const bool saved = window->grabWindow().save(parser.value(screenshot));
+      if (!saved) std::cerr << "fumblo: cannot write " << parser.value(screenshot).toStdString() << "\n";
+      QGuiApplication::exit(saved ? 0 : 1);
+    });
+  }
+  return QGuiApplication::exec();
+}

@@ -1,0 +1,61 @@
+#include "app/app_model.h"
+
+namespace fumblo {
+
+AppModel::AppModel(const ThemeStore& store) : store_(store), themeId_(store.currentId()), capId_(store.capId()) {}
+
+void AppModel::chooseTheme(const std::string& id) {
+  store_.save(id);
+  themeId_ = id;
+}
+
+void AppModel::chooseCap(const std::string& id) {
+  capId_ = id;
+  store_.saveCap(id);
+}
+
+const std::vector<AppModel::Group>& AppModel::groups() {
+  static const std::vector<Group> list{{"color", "컬러 테마"}, {"retro", "겨울 레트로 · 기계식 키캡"}};
+  return list;
+}
+
+std::vector<KBTheme> AppModel::themes(const std::string& group) {
+  return group == "retro" ? KBTheme::retro() : KBTheme::colors();
+}
+
+std::string AppModel::previewName(const KBTheme& theme) const {
+  return theme.group == "color" ? "theme_" + theme.id + "_" + capId_ : "theme_" + theme.id;
+}
+
+const std::vector<std::string>& AppModel::setupSteps() {
+  // On this system the keyboard is its own program rather than a system setting.
+  static const std::vector<std::string> steps{
+      "1. 터미널에서 fumblo-keyboard 실행 (또는 scripts/run)",
+      "2. 창 위쪽 입력칸을 누르면 펌블로 키보드가 떠요",
+      "3. 🌐 버튼이나 한/A 길게 누르기로 키보드를 잠시 내려요",
+      "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로",
+  };
+  return steps;
+}
+
+const std::string& AppModel::versionLine() {
+  static const std::string line =
+      "버전 2026.11.11-3 (키캡 모양 · 겨울 레트로) · 100개마다 리포트 · 한/A 영어 · 테마별 몽돌이 · 기념일";
+  return line;
+}
+
+const std::string& AppModel::learningText() {
+  static const std::string text =
+      "틀린 글자를 ⌫로 지우고 바로 다시 치면 그 실수를 배워요. 같은 실수가 쌓이면 자동으로 바꿔줘요. 기록은 이 폰 안에만 "
+      "저장돼요.";
+  return text;
+}
+
+const std::string& AppModel::retroFooter() {
+  static const std::string text =
+      "색만 바뀌고 학습 기록은 그대로예요. 크림 테마는 다크모드를 따라가요. 키보드를 쓰다가 스페이스바 오른쪽 몽돌이를 꾹 "
+      "누르면 바로 바꿀 수 있어요.";
+  return text;
+}
+
+}  // namespace fumblo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "theme/kb_theme.h"
+#include "theme/theme_store.h"
+
+namespace fumblo {
+
+// The companion app's screen: the chosen theme and cap shape, the theme
+// cards with their preview pictures, and the fixed texts. The practice field
+// stores nothing, so it has no state here.
+class AppModel {
+ public:
+  struct Group {
+    std::string id;
+    std::string title;
+  };
+
+  // Reads the chosen theme and cap once, as the screen is created.
+  explicit AppModel(const ThemeStore& store);
+
+  const std::string& themeId() const { return themeId_; }
+  const std::string& capId() const { return capId_; }
+  void chooseTheme(const std::string& id);
+  void chooseCap(const std::string& id);
+  bool isChosen(const std::string& themeId) const { return themeId == themeId_; }
+
+  static const std::vector<Group>& groups();
+  static std::vector<KBTheme> themes(const std::string& group);
+  // The preview picture of a theme card: colour themes show the chosen cap.
+  std::string previewName(const KBTheme& theme) const;
+
+  static const std::vector<std::string>& setupSteps();
+  static const std::string& versionLine();
+  static const std::string& learningText();
+  static const std::string& retroFooter();
+
+ private:
+  const ThemeStore& store_;
+  std::string themeId_;
+  std::string capId_;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,178 @@
+// The app's main screen: the report link, how to start the keyboard, the cap
+// shape, the theme cards, a practice field and how the learning works.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Page {
+    id: page
+    signal openReport()
+    readonly property string display: app.displayFamily
+    readonly property color secondary: "#8a8a8e"
+    readonly property color accent: Qt.rgba(1.0, 0.54, 0.42, 1)
+    background: Item {}
+    palette.highlight: accent
+
+    header: ToolBar {
+        background: Item {}
+        Label { anchors.centerIn: parent; text: "펌블로"; font.bold: true; font.pixelSize: 17 }
+    }
+
+    component Header: Label {
+        property bool display: false
+        font.family: display ? page.display : ""
+        font.bold: display && page.display === ""
+        font.pixelSize: display ? 15 : 13
+        color: display ? palette.windowText : page.secondary
+        topPadding: 16
+        bottomPadding: 4
+    }
+    component Card: Rectangle {
+        default property alias content: inner.data
+        Layout.fillWidth: true
+        implicitHeight: inner.implicitHeight + 20
+        radius: 10
+        color: window.dark ? "#1c1c1e" : "white"
+        ColumnLayout { id: inner; anchors.fill: parent; anchors.margins: 10; spacing: 8 }
+    }
+
+    Flickable {
+        id: list
+        anchors.fill: parent
+        anchors.bottomMargin: version.height
+        contentHeight: form.implicitHeight + 24
+        clip: true
+
+        ColumnLayout {
+            id: form
+            x: 16
+            width: list.width - 32
+            spacing: 4
+
+            Card {
+                Layout.topMargin: 8
+                RowLayout {
+                    spacing: 12
+                    Label { text: "📊"; font.pixelSize: 22 }
+                    ColumnLayout {
+                        spacing: 2
+                        Label { text: "내 엄지 리포트"; font.family: page.display; font.bold: page.display === ""; font.pixelSize: 19 }
+                        Label { text: "고친 오타 · 자주 헷갈리는 키 · 받은 기념일"; font.pixelSize: 12; color: page.secondary }
+                    }
+                    Item { Layout.fillWidth: true }
+                    Label { text: "›"; color: page.secondary; font.pixelSize: 20 }
+                }
+                TapHandler { onTapped: page.openReport() }
+            }
+
+            Header { text: "키보드 켜는 법" }
+            Card {
+                Repeater { model: app.setupSteps; Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: modelData } }
+                Button { text: "설정 열기"; flat: true; palette.buttonText: page.accent; onClicked: app.openSettings() }
+            }
+
+            Header { display: true; text: "키캡 모양 · 컬러 테마에 적용" }
+            Card {
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label { text: "키캡 모양" }
+                    Item { Layout.fillWidth: true }
+                    ComboBox {
+                        objectName: "capPicker"
+                        model: app.capNames
+                        currentIndex: app.capIndex
+                        onActivated: (index) => app.capIndex = index
+                    }
+                }
+            }
+
+            Repeater {
+                model: app.groups
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Header { display: true; text: modelData.title }
+                    Card {
+                        Repeater {
+                            model: modelData.cards
+                            ColumnLayout {
+                                objectName: "card_" + modelData.id
+                                Layout.fillWidth: true
+                                Layout.topMargin: 4
+                                Layout.bottomMargin: 4
+                                spacing: 8
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Label { text: modelData.name; font.family: page.display; font.bold: page.display === ""; font.pixelSize: 19 }
+                                    Item { Layout.fillWidth: true }
+                                    Label { visible: modelData.chosen; text: "✔"; color: "#34c759"; font.pixelSize: 18 }
+                                }
+                                Rectangle {
+                                    // The preview, its shadow and the green outline of the chosen card.
+                                    Layout.fillWidth: true
+                                    Layout.preferredHeight: (form.width - 20) * 236 / 390
+                                    Layout.preferredWidth: form.width - 20
+                                    radius: 10
+                                    color: "#12000000"
+                                    Rectangle { anchors.fill: parent; anchors.topMargin: 4; radius: 10; color: "#1f000000"; z: -1 }
+                                    Image {
+                                        anchors.fill: parent
+                                        source: modelData.preview
+                                        fillMode: Image.PreserveAspectFit
+                                        visible: source != ""
+                                    }
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: 10
+                                        color: "transparent"
+                                        border.width: 3
+                                        border.color: modelData.chosen ? "#34c759" : "transparent"
+                                    }
+                                    TapHandler { onTapped: app.chooseTheme(modelData.id) }
+                                }
+                            }
+                        }
+                    }
+                    Label {
+                        visible: modelData.footer !== ""
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: modelData.footer
+                        font.pixelSize: 13
+                        color: page.secondary
+                    }
+                }
+            }
+
+            Header { text: "여기서 바로 연습" }
+            Card {
+                TextArea {
+                    // Only in memory while the app runs.
+                    Layout.fillWidth: true
+                    placeholderText: "펌블로로 쳐보세요"
+                    wrapMode: TextEdit.Wrap
+                    Layout.minimumHeight: font.pixelSize * 3 * 1.4
+                    Layout.maximumHeight: font.pixelSize * 8 * 1.4
+                }
+            }
+
+            Header { text: "학습 방식" }
+            Card {
+                Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: app.learningText; font.pixelSize: 13 }
+            }
+        }
+    }
+
+    Label {
+        id: version
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 8
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        padding: 4
+        text: app.versionLine
+        font.pixelSize: 11
+        color: page.secondary
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <memory>
+
+#include "app/app_model.h"
+#include "learn/day_formatter.h"
+#include "platform/main_queue.h"
+#include "platform/resources.h"
+
+namespace fumblo {
+
+class ReportBridge;
+
+// Hands the companion app's model to QML: the theme cards, the cap picker,
+// the fixed texts, and a fresh report screen each time one is pushed.
+class AppBridge final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString themeId READ themeId NOTIFY changed)
+  Q_PROPERTY(int capIndex READ capIndex WRITE setCapIndex NOTIFY changed)
+  Q_PROPERTY(QStringList capNames READ capNames CONSTANT)
+  Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+  Q_PROPERTY(QStringList setupSteps READ setupSteps CONSTANT)
+  Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+  Q_PROPERTY(QString learningText READ learningText CONSTANT)
+  Q_PROPERTY(QString displayFamily READ displayFamily CONSTANT)
+
+ public:
+  AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, QUrl settingsAddress,
+            QObject* parent = nullptr);
+
+  QString themeId() const { return QString::fromStdString(model_.themeId()); }
+  int capIndex() const;
+  void setCapIndex(int index);
+  QStringList capNames() const;
+  QVariantList groups() const;
+  QStringList setupSteps() const;
+  QString versionLine() const { return QString::fromStdString(AppModel::versionLine()); }
+  QString learningText() const { return QString::fromStdString(AppModel::learningText()); }
+  QString displayFamily() const;
+
+  Q_INVOKABLE void chooseTheme(const QString& id);
+  Q_INVOKABLE void openSettings() const;
+  // A report screen in its app form, owned by the caller's QML item.
+  Q_INVOKABLE QObject* newReport();
+
+  AppModel& model() { return model_; }
+
+ signals:
+  void changed();
+
+ private:
+  const ThemeStore& store_;
+  const MainQueue& clock_;
+  const Resources& resources_;
+  QUrl settingsAddress_;
+  AppModel model_;
+};
+
+}  // namespace fumblo

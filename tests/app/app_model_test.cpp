@@ -1,0 +1,97 @@
+#include "app/app_model.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "build_settings.h"
+#include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+#include "platform/resources.h"
+#include "platform/sqlite_preferences.h"
+#include "platform/temp_dir.h"
+
+namespace fumblo {
+namespace {
+
+class AppModelTest : public ::testing::Test {
+ protected:
+  ManualQueue clock;
+  MemoryPreferences preferences{"app.fumblo", "group.app.fumblo"};
+  ThemeStore store{preferences, clock};
+};
+
+TEST_F(AppModelTest, NothingStoredChoosesCreamAndJelly) {
+  const AppModel app(store);
+  EXPECT_TRUE(app.isChosen("default"));
+  EXPECT_EQ(KBTheme::colors().front().name, "크림");
+  EXPECT_EQ(app.capId(), "jelly");
+  EXPECT_EQ(KBTheme::caps().front().second, "젤리");
+  EXPECT_EQ(AppModel::themes("color").size(), 10u);
+  EXPECT_EQ(AppModel::themes("retro").front().id, "cherry");
+}
+
+TEST_F(AppModelTest, ACapChangesOnlyTheColourPreviews) {
+  AppModel app(store);
+  const KBTheme mint = KBTheme::find("mint", "jelly");
+  const KBTheme cherry = KBTheme::find("cherry", "jelly");
+  EXPECT_EQ(app.previewName(mint), "theme_mint_jelly");
+  app.chooseCap("round");
+  EXPECT_EQ(store.capId(), "round");
+  EXPECT_EQ(app.previewName(mint), "theme_mint_round");
+  EXPECT_EQ(app.previewName(cherry), "theme_cherry");
+  EXPECT_TRUE(app.isChosen("default"));
+}
+
+TEST_F(AppModelTest, TappingACardStoresTheThemeAndMovesTheMark) {
+  AppModel app(store);
+  app.chooseTheme("oled");
+  EXPECT_EQ(store.currentId(), "oled");
+  EXPECT_TRUE(app.isChosen("oled"));
+  EXPECT_FALSE(app.isChosen("default"));
+  EXPECT_EQ(store.capId(), "jelly");
+}
+
+TEST(AppAndKeyboard, TwoProcessesShareTheSettings) {
+  testing::TempDir dir;
+  // The app, in a process of its own: a theme, a cap and a wipe request.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ManualQueue clock(2000);
+    SqlitePreferences preferences(dir.path(), build::kAppBundleId, build::kAppGroup);
+    const ThemeStore store(preferences, clock);
+    AppModel app(store);
+    app.chooseTheme("lavender");
+    app.chooseCap("clay");
+    store.requestReset();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The keyboard, shown afterwards, with something learned already.
+  ManualQueue queue(3000);
+  MemoryTextDocument document(&queue);
+  SqlitePreferences preferences(dir.path(), build::kKeyboardBundleId, build::kAppGroup);
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController keyboard({queue, document, preferences, feedback, resources});
+  keyboard.learner().data.fixes = 50;
+  keyboard.viewDidLoad();
+  keyboard.viewWillAppear();
+  EXPECT_EQ(keyboard.view().theme().id, "lavender");
+  EXPECT_EQ(keyboard.view().theme().cap, "clay");
+  EXPECT_EQ(keyboard.learner().data.fixes, 0);  // the wipe was carried out
+  keyboard.learner().data.fixes = 5;
+  keyboard.viewWillDisappear();
+  keyboard.viewWillAppear();
+  EXPECT_EQ(keyboard.learner().data.fixes, 5);  // and only once
+}
+
+}  // namespace
+}  // namespace fumblo
