@@ -3,7 +3,10 @@
 // on the keyboard type into the host field.
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "platform/temp_dir.h"
+#include "qt/app_bridge.h"
 #include "qt/keyboard_widget.h"
 #include "qt/keyboard_window.h"
 #include "qt/report_widget.h"
@@ -161,6 +165,50 @@ TEST_F(ShellTest, TheReportScreenWaitsAndThenShowsTheReport) {
   EXPECT_TRUE(texts.contains("ㅓ 치려다 ㅗ"));
   EXPECT_TRUE(texts.contains("오타 22개 (투투)"));
   EXPECT_FALSE(shown->grab().isNull());
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
+  ManualQueue clock;
+  MemoryPreferences preferences("app.fumblo", "group.app.fumblo");
+  const ThemeStore store(preferences, clock);
+  const NameSetResources resources;
+  AppBridge bridge(store, clock, resources, QUrl("not a valid address"));
+  QQmlApplicationEngine engine;
+  engine.rootContext()->setContextProperty("app", &bridge);
+  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
+  ASSERT_FALSE(engine.rootObjects().isEmpty());
+  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(findItem(window->contentItem(), "card_default"));
+  ASSERT_TRUE(findItem(window->contentItem(), "card_mono"));
+  QQuickItem* picker = findItem(window->contentItem(), "capPicker");
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->property("currentText").toString(), "젤리");
+  const auto chosen = [&] {
+    QStringList ids;
+    for (const QVariant& group : bridge.groups()) {
+      for (const QVariant& card : group.toMap()["cards"].toList()) {
+        if (card.toMap()["chosen"].toBool()) ids << card.toMap()["id"].toString();
+      }
+    }
+    return ids;
+  };
+  EXPECT_EQ(chosen(), QStringList{"default"});
+  bridge.chooseTheme("oled");
+  EXPECT_EQ(chosen(), QStringList{"oled"});
+  bridge.setCapIndex(1);
+  EXPECT_EQ(store.capId(), "round");
+  EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
+  bridge.openSettings();  // an invalid address does nothing
 }
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
