@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "input/keyboard_view_controller.h"
+#include "input/headless_keyboard.h"
 #include "platform/graphemes.h"
 #include "platform/feedback.h"
 #include "platform/manual_queue.h"
@@ -60,14 +60,10 @@ int asciiFor(const Key& key) {
 
 void BM_ControllerKeystroke(benchmark::State& state) {
   const auto keys = keysFor(kSentence);
-  ManualQueue queue;
-  MemoryTextDocument document(&queue);
-  MemoryPreferences preferences;
-  RecordingFeedback feedback;
-  NameSetResources resources;
-  KeyboardViewController controller({queue, document, preferences, feedback, resources});
-  controller.viewDidLoad();
-  controller.viewWillAppear();
+  HeadlessKeyboard keyboard;
+  ManualQueue& queue = keyboard.queue;
+  MemoryTextDocument& document = keyboard.document;
+  KeyboardViewController& controller = keyboard.controller;
   size_t i = 0;
   for (auto _ : state) {
     const Key& key = keys[i];

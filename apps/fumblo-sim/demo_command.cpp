@@ -2,27 +2,15 @@
 
 #include "fumblo-sim/commands.h"
 #include "fumblo-sim/key_strokes.h"
-#include "input/keyboard_view_controller.h"
-#include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/resources.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
+#include "input/headless_keyboard.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::sim {
 
 int demoCommand(const Args& args, std::ostream& out) {
   const std::string text = args.empty() ? "안녕하세요 펌블로입니다. Hello there." : args[0];
-  ManualQueue queue;
-  MemoryTextDocument document(&queue);
-  MemoryPreferences preferences;
-  RecordingFeedback feedback;
-  NameSetResources resources;
-  KeyboardViewController controller({queue, document, preferences, feedback, resources});
-  controller.viewDidLoad();
-  controller.viewWillLayoutSubviews();
-  controller.viewWillAppear();
+  HeadlessKeyboard keyboard;
+  KeyboardViewController& controller = keyboard.controller;
 
   constexpr double kKeyInterval = 0.38;  // about how fast a thumb types
   for (const KeyStroke& stroke : keyStrokesFor(text, controller.view().page())) {
@@ -31,10 +19,10 @@ int demoCommand(const Args& args, std::ostream& out) {
     }
     controller.keyPressed(stroke.id, {0.5, 0.5}, stroke.id);
     controller.keyReleased(stroke.id);
-    queue.advance(kKeyInterval);
+    keyboard.queue.advance(kKeyInterval);
   }
   controller.viewWillDisappear();
-  out << document.text() << '\n';
+  out << keyboard.document.text() << '\n';
   return 0;
 }
 

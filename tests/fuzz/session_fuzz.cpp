@@ -8,12 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "input/keyboard_view_controller.h"
-#include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
-#include "platform/resources.h"
+#include "input/headless_keyboard.h"
 #include "surface/key_ids.h"
 
 namespace {
@@ -80,15 +75,10 @@ void check(const KeyboardViewController& controller, const MemoryTextDocument& d
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ManualQueue queue;
-  MemoryTextDocument document(&queue);
-  MemoryPreferences preferences;
-  RecordingFeedback feedback;
-  NameSetResources resources;
-  KeyboardViewController controller({queue, document, preferences, feedback, resources});
-  controller.viewDidLoad();
-  controller.view().layoutSubviews({390, 236});
-  controller.viewWillAppear();
+  HeadlessKeyboard keyboard;
+  ManualQueue& queue = keyboard.queue;
+  MemoryTextDocument& document = keyboard.document;
+  KeyboardViewController& controller = keyboard.controller;
   bool hostChanged = false;
   Reader in(data, size);
   while (!in.done()) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
+#include "platform/manual_queue.h"
+#include "platform/memory_preferences.h"
+#include "platform/memory_text_document.h"
+#include "platform/resources.h"
+
+namespace fumblo {
+
+// A whole keyboard with nothing outside it: a virtual clock, an in-memory
+// field and suites, recorded feedback. For tools, benchmarks and fuzzing.
+struct HeadlessKeyboard {
+  explicit HeadlessKeyboard(Size size = {390, 236}) {
+    controller.viewDidLoad();
+    controller.view().layoutSubviews(size);
+    controller.viewWillLayoutSubviews();
+    controller.viewWillAppear();
+  }
+
+  ManualQueue queue;
+  MemoryTextDocument document{&queue};
+  MemoryPreferences preferences;
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
+};
+
+}  // namespace fumblo
