@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(cap)) store.saveCap(parser.value(cap).toStdString());
   if (parser.isSet(theme) || parser.isSet(cap)) controller.viewWillAppear();
   KeyboardView& view = controller.view();
-  if (parser.isSet(dark)) view.setAppearance(Appearance::dark);
+  if (parser.isSet(dark)) window.appearanceButton().setChecked(true);
   if (parser.isSet(page)) {
     const auto chosen = pageNamed(parser.value(page));
     if (!chosen) {

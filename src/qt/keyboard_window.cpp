@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "build_settings.h"
@@ -35,6 +37,21 @@ KeyboardWindow::KeyboardWindow(const Options& options)
   fieldFont.setPointSizeF(17 * options.scale * 72.0 / std::max(1, logicalDpiY()));
   field_->setFont(fieldFont);
   field_->setPlaceholderText("여기에 입력해 보세요");
+  // A small bar above the field: the appearance switch of this desktop "phone".
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(6, 2, 6, 2);
+  auto* dark = new QToolButton(this);
+  dark->setText("◐ 다크");
+  dark->setCheckable(true);
+  dark->setAutoRaise(true);
+  connect(dark, &QToolButton::toggled, this, [this](bool on) {
+    controller_->view().setAppearance(on ? Appearance::dark : Appearance::light);
+    sync();
+  });
+  appearanceButton_ = dark;
+  bar->addStretch(1);
+  bar->addWidget(dark);
+  layout->addLayout(bar);
   layout->addWidget(field_, 1);
   layout->addWidget(keyboard_);
   field_->installEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <memory>
@@ -31,6 +32,8 @@ class KeyboardWindow final : public QWidget {
   KeyboardWidget& keyboard() { return *keyboard_; }
   QPlainTextEdit& field() { return *field_; }
   QtMainQueue& queue() { return queue_; }
+  // The window's light/dark switch.
+  QAbstractButton& appearanceButton() { return *appearanceButton_; }
   // Shows the keyboard again (after it made way for the next one).
   void showKeyboard();
   void hideKeyboard();
@@ -51,6 +54,7 @@ class KeyboardWindow final : public QWidget {
   std::unique_ptr<KeyboardViewController> controller_;
   KeyboardWidget* keyboard_;
   QWidget* report_ = nullptr;
+  QAbstractButton* appearanceButton_ = nullptr;
 };
 
 }  // namespace fumblo

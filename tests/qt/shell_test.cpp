@@ -229,6 +229,9 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   const Rect back = view.keys()[*view.indexOf(keyid::kBack)].frame;
   QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한그");
+  // The window's switch turns the keyboard dark.
+  window.appearanceButton().setChecked(true);
+  EXPECT_EQ(view.appearance(), Appearance::dark);
 }
 
 }  // namespace
