@@ -216,13 +216,13 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
   window.show();
   window.keyboard().relayout();
-  QPointingDevice* device = QTest::createTouchDevice();
+  const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
   const KeyboardView& view = window.controller().view();
   for (const char* id : {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ"}) {
     const Rect f = view.keys()[*view.indexOf(id)].frame;
     const QPoint at(static_cast<int>(f.midX()), static_cast<int>(f.midY()));
-    QTest::touchEvent(&window.keyboard(), device).press(0, at);
-    QTest::touchEvent(&window.keyboard(), device).release(0, at);
+    QTest::touchEvent(&window.keyboard(), device.get()).press(0, at);
+    QTest::touchEvent(&window.keyboard(), device.get()).release(0, at);
   }
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한글");
   // The mouse is one finger too: backspace.
