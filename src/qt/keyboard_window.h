@@ -8,7 +8,7 @@
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
 #include "qt/keyboard_widget.h"
-#include "qt/null_feedback.h"
+#include "qt/silent_feedback.h"
 #include "qt/plain_text_document.h"
 #include "qt/qt_main_queue.h"
 

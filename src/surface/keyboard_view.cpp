@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "hangul/hangul.h"
-#include "platform/graphemes.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -98,12 +97,11 @@ std::string KeyboardView::label(const std::string& id) const {
 }
 
 void KeyboardView::refreshLabels() {
-  const Graphemes graphemes;
   for (size_t i = 0; i < keys_.size(); ++i) {
     const std::string& id = keys_[i].id;
     KeyCap& cap = caps_[i];
     cap.label = label(id);
-    const bool bigLabel = graphemes.count(id) == 1 || id == keyid::kShift || id == keyid::kBack ||
+    const bool bigLabel = graphemes_.count(id) == 1 || id == keyid::kShift || id == keyid::kBack ||
                           id == keyid::kReturn;
     cap.labelFontSize = bigLabel ? 22 : 16;
     cap.icon.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/feedback.h"
+#include "platform/graphemes.h"
 #include "platform/main_queue.h"
 #include "platform/resources.h"
 #include "surface/cap_look.h"
@@ -159,6 +160,7 @@ class KeyboardView {
   Feedback& feedback_;
   const Resources& resources_;
   const ThemeStore& store_;
+  Graphemes graphemes_;  // reused: relabelling runs on every shift change
   KeyboardViewDelegate* delegate_ = nullptr;
   const Learner* learner_ = nullptr;
 
