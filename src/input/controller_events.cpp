@@ -14,6 +14,7 @@ int64_t nextReport(int64_t total) { return total / kReportStep * kReportStep + k
 }  // namespace
 
 void KeyboardViewController::countFix(bool english) {
+  if (privateField_) return;  // a private field counts nothing
   LearnData& data = learner_.data;
   if (english) {
     data.fixesEn = addCount(data.fixesEn.value_or(0), 1);

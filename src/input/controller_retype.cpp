@@ -20,13 +20,16 @@ bool isEnglishLetter(const std::string& id) { return keyid::en2ko().count(id) > 
 
 }  // namespace
 
+// A private field keeps no taps and teaches nothing.
+
 void KeyboardViewController::pushHistory(TapEntry meta) {
+  if (privateField_) return;
   history_.push_back(std::move(meta));
   while (history_.size() > kHistoryLimit) history_.pop_front();
 }
 
 void KeyboardViewController::confirmPrev() {
-  if (history_.empty() || !history_.back() || history_.back()->ok) return;
+  if (privateField_ || history_.empty() || !history_.back() || history_.back()->ok) return;
   TapMeta& entry = *history_.back();
   learnAt(entry.id, entry.fx, entry.fy, kConfirmRate);
   entry.ok = true;
@@ -41,6 +44,7 @@ void KeyboardViewController::confirmPrev() {
 }
 
 void KeyboardViewController::moveToDelBuf(int n) {
+  if (privateField_) return;
   if (reIdx_ > 0) {  // a new deletion after a started retype starts afresh
     delBuf_.clear();
     reIdx_ = 0;
@@ -64,7 +68,7 @@ void KeyboardViewController::clearRetype() {
 }
 
 void KeyboardViewController::retypeLearn(const std::string& key) {
-  if (delBuf_.empty()) return;
+  if (privateField_ || delBuf_.empty()) return;
   if (reIdx_ >= delBuf_.size() || services_.queue.now() - delT_ >= kRetypeWindow) {
     delBuf_.clear();
     reIdx_ = 0;

@@ -50,6 +50,7 @@ KeyboardViewController::KeyboardViewController(KeyboardServices services)
 
 void KeyboardViewController::keyPressed(const std::string& id, Point at,
                                         const std::string& raw) {
+  syncPrivacy();
   if (id == keyid::kShift) {
     if (kv_.page() != Page::english) {
       kv_.setShift(!kv_.shift());
@@ -173,11 +174,11 @@ void KeyboardViewController::typeLetter(const std::string& id, Point at,
   }
   lastAuto_.reset();
   tokens_.push_back(jamo);
-  if (learner_.data.fixOn) endCheck();
+  if (learner_.data.fixOn && !privateField_) endCheck();
   applyTokens();
   pushHistory(TapMeta{id, at.x, at.y, false, raw});
   if (raw != id) countFix(false);
-  learner_.saveSoon();
+  saveSoon();
 }
 
 void KeyboardViewController::typeEnglish(const std::string& id, Point at,
@@ -196,7 +197,7 @@ void KeyboardViewController::typeEnglish(const std::string& id, Point at,
   lastEditAt_ = services_.queue.now();
   pushHistory(TapMeta{id, at.x, at.y, false, raw});
   if (raw != id) countFix(true);
-  learner_.saveSoon();
+  saveSoon();
 }
 
 void KeyboardViewController::typeChar(const std::string& text) {
@@ -214,7 +215,7 @@ void KeyboardViewController::typeChar(const std::string& text) {
   insertText(text);
   lastEditAt_ = services_.queue.now();
   pushHistory(std::nullopt);
-  learner_.saveSoon();
+  saveSoon();
   autoCap();
 }
 
@@ -336,6 +337,38 @@ void KeyboardViewController::checkExternalChange() {
   dropWord();
 }
 
+void KeyboardViewController::textDidChange() {
+  syncPrivacy();
+  checkExternalChange();
+}
+
+void KeyboardViewController::fieldDidChange() {
+  // Nothing is written here: the new field must not receive the old word's
+  // rewrite.
+  stopRepeat();
+  dropWord();
+  clearRetype();
+  lastAuto_.reset();
+  lastSpaceAt_ = kDistantPast;
+  syncPrivacy();
+  autoCap();
+}
+
+void KeyboardViewController::syncPrivacy() {
+  const bool isPrivate = services_.document.isPrivate();
+  if (isPrivate == privateField_) return;
+  privateField_ = isPrivate;
+  clearRetype();
+  lastAuto_.reset();
+  endWatch_.reset();
+  // Without the learner the view picks the key under the finger: no fixes.
+  kv_.setLearner(privateField_ ? nullptr : &learner_);
+}
+
+void KeyboardViewController::saveSoon() {
+  if (!privateField_) learner_.saveSoon();
+}
+
 std::string KeyboardViewController::context() const {
   return services_.document.contextBeforeInput().value_or(std::string());
 }
@@ -347,7 +380,8 @@ void KeyboardViewController::insertText(std::string_view text) {
 // MARK: - Life cycle
 
 void KeyboardViewController::viewDidLoad() {
-  kv_.setLearner(&learner_);
+  privateField_ = services_.document.isPrivate();
+  kv_.setLearner(privateField_ ? nullptr : &learner_);
   kv_.setDelegate(this);
   kv_.onReport = [this] { showReport(); };
   kbHeight_ = kKeyboardHeight;
@@ -362,6 +396,7 @@ void KeyboardViewController::viewWillLayoutSubviews() {
 }
 
 void KeyboardViewController::viewWillAppear() {
+  syncPrivacy();
   kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
   autoCap();
   runAppearanceEvents();

@@ -48,8 +48,13 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void viewWillAppear();
   void viewDidAppear() {}
   void viewWillDisappear();
-  void textDidChange() { checkExternalChange(); }
-  void selectionDidChange() { checkExternalChange(); }
+  void textDidChange();
+  void selectionDidChange() { textDidChange(); }
+  // The host gave the keyboard another field: the word being typed stays
+  // behind in the old one.
+  void fieldDidChange();
+  // Whether the current field is private: typed into, never learned from.
+  bool privateField() const { return privateField_; }
 
   // The report screen over the keyboard.
   void showReport();
@@ -101,6 +106,8 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   bool adjacent(const std::string& a, const std::string& b) const;
   const Key* letterKey(const std::string& id) const;
   void clearRetype();
+  void syncPrivacy();
+  void saveSoon();
 
   // The word-ending check: 해료 -> 해요 while typing, taken back when rejected.
   void endWordCheck();
@@ -133,6 +140,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   TaskHandle repeatStart_;
   TaskHandle repeatTimer_;
   bool composing_ = false;
+  bool privateField_ = false;
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;
   std::optional<double> kbHeight_;

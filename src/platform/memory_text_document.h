@@ -26,6 +26,7 @@ class MemoryTextDocument final : public TextDocument {
   void adjustTextPosition(int offset) override;
   bool needsInputModeSwitchKey() const override { return needsSwitchKey_; }
   void advanceToNextInputMode() override { ++inputModeSwitches_; }
+  bool isPrivate() const override { return private_; }
 
   // What the field holds.
   const std::string& text() const { return text_; }
@@ -44,6 +45,7 @@ class MemoryTextDocument final : public TextDocument {
   // Report the context as it was this many seconds ago (needs a clock).
   void setContextLag(double seconds) { lag_ = seconds; }
   void setNeedsInputModeSwitchKey(bool needs) { needsSwitchKey_ = needs; }
+  void setPrivate(bool isPrivate) { private_ = isPrivate; }
 
   // Recorded calls.
   int inputModeSwitches() const { return inputModeSwitches_; }
@@ -61,6 +63,7 @@ class MemoryTextDocument final : public TextDocument {
   std::optional<size_t> contextLimit_;
   double lag_ = 0;
   bool needsSwitchKey_ = false;
+  bool private_ = false;
   int inputModeSwitches_ = 0;
   int insertCalls_ = 0;
   int deleteCalls_ = 0;

@@ -24,6 +24,9 @@ class TextDocument {
   // Whether the keyboard must offer its own key to reach the next keyboard.
   virtual bool needsInputModeSwitchKey() const = 0;
   virtual void advanceToNextInputMode() = 0;
+  // Whether the field holds something private (a password, a one-time code):
+  // the keyboard then types into it but keeps and learns nothing from it.
+  virtual bool isPrivate() const { return false; }
 };
 
 }  // namespace fumblo

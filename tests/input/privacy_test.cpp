@@ -63,5 +63,45 @@ TEST_F(ControllerTest, NothingTypedIsStored) {
   EXPECT_FALSE(controller.learner().endNo().empty());  // the rejections are kept, hashed
 }
 
+TEST_F(ControllerTest, APrivateFieldIsTypedIntoButTeachesAndCountsNothing) {
+  // The thumb has been seen landing left of ㅅ, so a touch on ㄱ's right edge
+  // is picked as ㅅ in an ordinary field.
+  controller.learner().data.off["ㅅ"] = KeyOffset{-0.35, 0, 40};
+  controller.learner().saveNow();
+  const Rect g = frameOf("ㄱ");
+  const Point edge{g.midX() + 0.45 * g.width, g.midY()};
+  const auto picked = [&] { return controller.view().keys()[controller.view().pick(edge)->index].id; };
+  ASSERT_EQ(picked(), "ㅅ");
+  const auto stored = [&] { return preferences.standard()->data(Learner::kStoreKey); };
+  const auto before = stored();
+  const LearnData learned = controller.learner().data;
+
+  document.setPrivate(true);
+  controller.textDidChange();
+  EXPECT_TRUE(controller.privateField());
+  EXPECT_EQ(picked(), "ㄱ");
+  // The finger's own key, no ending repair, no retype lesson, no counts.
+  touchAt(edge);
+  touch({"ㅏ", kBack, kBack, "ㅅ", "ㅏ", kSpace, "ㅎ", "ㅐ", "ㄹ", "ㅛ", kSpace});
+  controller.keyPressed("ㅈ", {0.1, 0.1}, "ㅂ");  // a pick that differs from the finger's key
+  press({kLang, "p", "w", kSpace});
+  queue.advance(30);
+  EXPECT_EQ(host(), "사 해료 ㅈpw ");
+  EXPECT_TRUE(controller.history().empty());
+  EXPECT_TRUE(controller.delBuf().empty());
+  EXPECT_EQ(controller.learner().data, learned);
+  EXPECT_EQ(stored(), before);
+
+  // Back in an ordinary field the keyboard learns and repairs again.
+  document.setPrivate(false);
+  controller.fieldDidChange();
+  EXPECT_FALSE(controller.privateField());
+  press({kLang});
+  EXPECT_EQ(picked(), "ㅅ");
+  press({"ㅎ", "ㅐ", "ㄹ", "ㅛ"});
+  EXPECT_EQ(host(), "사 해료 ㅈpw 해요");
+  EXPECT_GT(controller.learner().data.fixes, learned.fixes);
+}
+
 }  // namespace
 }  // namespace fumblo::testing
