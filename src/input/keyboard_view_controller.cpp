@@ -316,7 +316,7 @@ void KeyboardViewController::dropWord() {
 }
 
 void KeyboardViewController::autoCap() {
-  if (kv_.page() != Page::english || kv_.capsLock()) return;
+  if (kv_.page() != Page::english || kv_.capsLock() || !services_.document.capitalizesSentences()) return;
   const std::string c = context();
   const std::string t = trimSpacesAndTabs(c);
   const bool sentenceEnd =
@@ -350,7 +350,9 @@ void KeyboardViewController::fieldDidChange() {
   clearRetype();
   lastAuto_.reset();
   lastSpaceAt_ = kDistantPast;
+  learner_.saveNow();  // what the last field taught is kept at once
   syncPrivacy();
+  if (!kv_.capsLock()) kv_.setShift(false);  // the new field decides
   autoCap();
 }
 

@@ -27,6 +27,7 @@ class MemoryTextDocument final : public TextDocument {
   bool needsInputModeSwitchKey() const override { return needsSwitchKey_; }
   void advanceToNextInputMode() override { ++inputModeSwitches_; }
   bool isPrivate() const override { return private_; }
+  bool capitalizesSentences() const override { return capitalizes_; }
 
   // What the field holds.
   const std::string& text() const { return text_; }
@@ -46,6 +47,7 @@ class MemoryTextDocument final : public TextDocument {
   void setContextLag(double seconds) { lag_ = seconds; }
   void setNeedsInputModeSwitchKey(bool needs) { needsSwitchKey_ = needs; }
   void setPrivate(bool isPrivate) { private_ = isPrivate; }
+  void setCapitalizesSentences(bool capitalizes) { capitalizes_ = capitalizes; }
 
   // Recorded calls.
   int inputModeSwitches() const { return inputModeSwitches_; }
@@ -64,6 +66,7 @@ class MemoryTextDocument final : public TextDocument {
   double lag_ = 0;
   bool needsSwitchKey_ = false;
   bool private_ = false;
+  bool capitalizes_ = true;
   int inputModeSwitches_ = 0;
   int insertCalls_ = 0;
   int deleteCalls_ = 0;

@@ -27,6 +27,8 @@ class TextDocument {
   // Whether the field holds something private (a password, a one-time code):
   // the keyboard then types into it but keeps and learns nothing from it.
   virtual bool isPrivate() const { return false; }
+  // Whether the field wants a capital letter at the start of a sentence.
+  virtual bool capitalizesSentences() const { return true; }
 };
 
 }  // namespace fumblo

@@ -5,56 +5,30 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include "qt/touch_routing.h"
+
 namespace fumblo {
-namespace {
-
-constexpr TouchId kMouseFinger = -1;
-
-}  // namespace
 
 KeyboardWidget::KeyboardWidget(KeyboardView& view, const Resources& resources, QWidget* parent)
-    : QWidget(parent), view_(view), painter_(resources) {
+    : QWidget(parent), view_(view), canvas_(view, resources, [this](const QRect& area) {
+        if (area.isEmpty()) {
+          update();
+        } else {
+          update(area);
+        }
+      }) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  animation_.setInterval(16);
-  connect(&animation_, &QTimer::timeout, this, [this] {
-    update();
-    if (!view_.toast().onScreen()) animation_.stop();
-  });
 }
 
 void KeyboardWidget::setScale(double pixelsPerPoint) {
-  scale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+  canvas_.setScale(pixelsPerPoint);
   relayout();
-}
-
-void KeyboardWidget::relayout() {
-  view_.layoutSubviews({width() / scale_, height() / scale_});
-  syncFromModel();
-}
-
-void KeyboardWidget::syncFromModel() {
-  if (view_.toast().onScreen() && !animation_.isActive()) animation_.start();
-  if (!view_.isDirty()) return;
-  // Repaint only what changed: a key going down touches its cap and popup.
-  if (const auto area = view_.dirtyArea()) {
-    update(QRectF(area->x * scale_, area->y * scale_, area->width * scale_, area->height * scale_)
-               .toAlignedRect());
-  } else {
-    update();
-  }
-  view_.clearDirty();
 }
 
 void KeyboardWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.scale(scale_, scale_);
-  const QRectF dirty(event->rect().x() / scale_, event->rect().y() / scale_, event->rect().width() / scale_,
-                     event->rect().height() / scale_);
-  painter_.paintKeyboard(p, view_, dirty);
+  canvas_.paint(p, event->rect());
 }
 
 void KeyboardWidget::resizeEvent(QResizeEvent*) { relayout(); }
@@ -64,46 +38,28 @@ bool KeyboardWidget::event(QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      std::vector<Touch> began, moved, ended, cancelled;
-      for (const QEventPoint& point : touch->points()) {
-        const Touch t{point.id(), toPoint(point.position())};
-        if (event->type() == QEvent::TouchCancel) {
-          cancelled.push_back(t);
-        } else if (point.state() == QEventPoint::Pressed) {
-          began.push_back(t);
-        } else if (point.state() == QEventPoint::Released) {
-          ended.push_back(t);
-        } else if (point.state() == QEventPoint::Updated) {
-          moved.push_back(t);
-        }
-      }
-      if (!began.empty()) view_.touchesBegan(began);
-      if (!moved.empty()) view_.touchesMoved(moved);
-      if (!ended.empty()) view_.touchesEnded(ended);
-      if (!cancelled.empty()) view_.touchesCancelled(cancelled);
+    case QEvent::TouchCancel:
+      routeTouches(view_, *static_cast<QTouchEvent*>(event), canvas_.scale());
       event->accept();
       handled();
       return true;
-    }
     default:
       return QWidget::event(event);
   }
 }
 
 void KeyboardWidget::mousePressEvent(QMouseEvent* event) {
-  view_.touchesBegan({{kMouseFinger, toPoint(event->position())}});
+  view_.touchesBegan({{kMouseFinger, canvas_.toPoint(event->position())}});
   handled();
 }
 
 void KeyboardWidget::mouseMoveEvent(QMouseEvent* event) {
-  view_.touchesMoved({{kMouseFinger, toPoint(event->position())}});
+  view_.touchesMoved({{kMouseFinger, canvas_.toPoint(event->position())}});
   handled();
 }
 
 void KeyboardWidget::mouseReleaseEvent(QMouseEvent* event) {
-  view_.touchesEnded({{kMouseFinger, toPoint(event->position())}});
+  view_.touchesEnded({{kMouseFinger, canvas_.toPoint(event->position())}});
   handled();
 }
 

@@ -1,26 +1,24 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
-#include "qt/surface_painter.h"
+#include "qt/keyboard_canvas.h"
 #include "surface/keyboard_view.h"
 
 namespace fumblo {
 
 // Draws the keyboard surface model and feeds it touches: real multi-touch
-// with stable ids, cancelled touches, and the mouse as one finger. Sizes in
-// the model are points; the widget maps them to pixels by a scale.
+// with stable ids, cancelled touches, and the mouse as one finger.
 class KeyboardWidget final : public QWidget {
  public:
   KeyboardWidget(KeyboardView& view, const Resources& resources, QWidget* parent = nullptr);
 
   void setScale(double pixelsPerPoint);
-  double scale() const { return scale_; }
+  double scale() const { return canvas_.scale(); }
   // Lays the model out for the widget's size, then repaints.
-  void relayout();
+  void relayout() { canvas_.layout(size()); }
   // Repaints when the model changed since the last paint.
-  void syncFromModel();
+  void syncFromModel() { canvas_.sync(); }
   // Called after every touch the model handled.
   std::function<void()> onModelEvent;
 
@@ -33,16 +31,13 @@ class KeyboardWidget final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  Point toPoint(const QPointF& pixels) const { return {pixels.x() / scale_, pixels.y() / scale_}; }
   void handled() {
     syncFromModel();
     if (onModelEvent) onModelEvent();
   }
 
   KeyboardView& view_;
-  SurfacePainter painter_;
-  double scale_ = 1;
-  QTimer animation_;  // runs while a banner fades
+  KeyboardCanvas canvas_;
 };
 
 }  // namespace fumblo

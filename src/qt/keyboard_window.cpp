@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "build_settings.h"
-#include "qt/report_widget.h"
+#include "qt/report_screen.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {

@@ -186,6 +186,16 @@ TEST_F(English, CapitalisesAfterASentenceEnd) {
   EXPECT_EQ(host(), "Hi. Ok.\n");
 }
 
+TEST_F(English, AFieldThatAsksForNoCapitalsGetsNone) {
+  document.setCapitalizesSentences(false);
+  controller.fieldDidChange();
+  EXPECT_FALSE(controller.view().shift());
+  press({"h", "i", ".", kSpace, "o", "k"});
+  EXPECT_EQ(host(), "hi. ok");
+  press({kShift, "a"});  // shift by hand still works
+  EXPECT_EQ(host(), "hi. okA");
+}
+
 TEST_F(English, PagesSwitchAndReturn) {
   press({kMode});
   EXPECT_EQ(controller.view().page(), Page::number);

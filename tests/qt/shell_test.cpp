@@ -20,7 +20,7 @@
 #include "qt/app_bridge.h"
 #include "qt/keyboard_widget.h"
 #include "qt/keyboard_window.h"
-#include "qt/report_widget.h"
+#include "qt/report_screen.h"
 #include "qt/surface_painter.h"
 #include "surface/key_ids.h"
 

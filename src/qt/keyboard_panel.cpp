@@ -1,0 +1,135 @@
+#include "qt/keyboard_panel.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <cmath>
+
+#include "build_settings.h"
+#include "qt/report_screen.h"
+#include "qt/touch_routing.h"
+#include "theme/theme_font.h"
+
+namespace fumblo {
+
+KeyboardPanel::KeyboardPanel(const Options& options)
+    : preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
+      resources_(options.resourceDirs),
+      controller_(std::make_unique<KeyboardViewController>(
+          KeyboardServices{queue_, document_, preferences_, feedback_, resources_})),
+      canvas_(controller_->view(), resources_, [this](const QRect& area) {
+        if (area.isEmpty()) {
+          update();
+        } else {
+          update(area);
+        }
+      }) {
+  ThemeFont::registerOnce([this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
+                          [](const std::filesystem::path& file) {
+                            QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
+                          });
+  setTitle("Fumblo");
+  setObjectName("fumblo-panel");
+  // A keyboard must never take the focus from the field it types into. Some
+  // platforms activate every new tool window regardless of the focus hint,
+  // none a tooltip-kind window: it is frameless and stays on top as well.
+  setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  queue_.afterTask = [this] { sync(); };
+  document_.onNextInputMode = [this] { hidePanel(); };
+  controller_->viewDidLoad();
+}
+
+KeyboardPanel::~KeyboardPanel() {
+  queue_.afterTask = nullptr;
+  if (isVisible()) controller_->viewWillDisappear();
+  delete report_.data();
+}
+
+void KeyboardPanel::showFor(QObject* field, QScreen* screen) {
+  const bool sameField = document_.field() == field;
+  document_.setField(field);
+  if (isVisible()) {
+    if (sameField) {
+      controller_->textDidChange();
+    } else {
+      controller_->fieldDidChange();
+    }
+    sync();
+    return;
+  }
+  screen_ = screen;
+  place();
+  show();
+  controller_->fieldDidChange();
+  controller_->viewWillLayoutSubviews();
+  controller_->viewWillAppear();
+  controller_->viewDidAppear();
+  sync();
+  if (onPlaced) onPlaced();
+}
+
+void KeyboardPanel::hidePanel() {
+  if (!isVisible()) return;
+  controller_->viewWillDisappear();
+  hide();
+  sync();
+  if (onPlaced) onPlaced();
+}
+
+void KeyboardPanel::place() {
+  const QRect area = screen_ ? screen_->availableGeometry() : QRect(0, 0, 390, 844);
+  // One point is one device-independent pixel.
+  const int height = static_cast<int>(std::lround(controller_->keyboardHeight()));
+  const QRect wanted(area.x(), area.y() + area.height() - height, area.width(), height);
+  if (geometry() != wanted) setGeometry(wanted);
+}
+
+void KeyboardPanel::sync() {
+  if (isVisible()) place();
+  const ReportHost* host = controller_->reportHost();
+  if (host && !report_) {
+    report_ = createReportWindow(*host, controller_->themeStore(), queue_, this, [this] { sync(); });
+    report_->setFlags(report_->flags() | Qt::WindowDoesNotAcceptFocus);
+    report_->setGeometry(QRect(QPoint(0, 0), size()));
+    report_->show();
+  } else if (!host && report_) {
+    report_->deleteLater();
+  }
+  if (report_) report_->setGeometry(QRect(QPoint(0, 0), size()));
+  canvas_.sync();
+}
+
+void KeyboardPanel::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  canvas_.paint(p, event->rect());
+}
+
+void KeyboardPanel::resizeEvent(QResizeEvent*) {
+  canvas_.layout(size());
+  update();
+  if (onPlaced) onPlaced();
+}
+
+void KeyboardPanel::touchEvent(QTouchEvent* event) {
+  routeTouches(controller_->view(), *event, canvas_.scale());
+  event->accept();
+  sync();
+}
+
+void KeyboardPanel::mousePressEvent(QMouseEvent* event) {
+  controller_->view().touchesBegan({{kMouseFinger, canvas_.toPoint(event->position())}});
+  sync();
+}
+
+void KeyboardPanel::mouseMoveEvent(QMouseEvent* event) {
+  controller_->view().touchesMoved({{kMouseFinger, canvas_.toPoint(event->position())}});
+  sync();
+}
+
+void KeyboardPanel::mouseReleaseEvent(QMouseEvent* event) {
+  controller_->view().touchesEnded({{kMouseFinger, canvas_.toPoint(event->position())}});
+  sync();
+}
+
+}  // namespace fumblo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickView>
+#include <QRasterWindow>
+#include <QScreen>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "input/keyboard_view_controller.h"
+#include "platform/sqlite_preferences.h"
+#include "qt/input_method_document.h"
+#include "qt/keyboard_canvas.h"
+#include "qt/qt_main_queue.h"
+#include "qt/silent_feedback.h"
+
+namespace fumblo {
+
+// The keyboard as other programs meet it: a window along the bottom of the
+// screen that never takes focus, typing into whichever field has it. Built
+// on Qt GUI alone, so programs without widgets can show it too.
+class KeyboardPanel final : public QRasterWindow {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;
+    std::vector<std::filesystem::path> resourceDirs;
+  };
+
+  explicit KeyboardPanel(const Options& options);
+  ~KeyboardPanel() override;
+
+  KeyboardViewController& controller() { return *controller_; }
+  InputMethodDocument& document() { return document_; }
+
+  // Types into field from now on, showing the panel at the bottom of screen.
+  void showFor(QObject* field, QScreen* screen);
+  // Makes way: the word in progress is finished and the panel hides.
+  void hidePanel();
+  // Called when the panel appeared, moved, grew or hid.
+  std::function<void()> onPlaced;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Applies model changes: the height, the report screen, repaints.
+  void sync();
+  void place();
+
+  QtMainQueue queue_;
+  InputMethodDocument document_;
+  SqlitePreferences preferences_;
+  SilentFeedback feedback_;
+  DirectoryResources resources_;
+  std::unique_ptr<KeyboardViewController> controller_;
+  KeyboardCanvas canvas_;
+  QPointer<QScreen> screen_;
+  QPointer<QQuickView> report_;
+};
+
+}  // namespace fumblo

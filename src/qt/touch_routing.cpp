@@ -1,0 +1,27 @@
+#include "qt/touch_routing.h"
+
+#include <vector>
+
+namespace fumblo {
+
+void routeTouches(KeyboardView& view, const QTouchEvent& event, double pixelsPerPoint) {
+  std::vector<Touch> began, moved, ended, cancelled;
+  for (const QEventPoint& point : event.points()) {
+    const Touch t{point.id(), {point.position().x() / pixelsPerPoint, point.position().y() / pixelsPerPoint}};
+    if (event.type() == QEvent::TouchCancel) {
+      cancelled.push_back(t);
+    } else if (point.state() == QEventPoint::Pressed) {
+      began.push_back(t);
+    } else if (point.state() == QEventPoint::Released) {
+      ended.push_back(t);
+    } else if (point.state() == QEventPoint::Updated) {
+      moved.push_back(t);
+    }
+  }
+  if (!began.empty()) view.touchesBegan(began);
+  if (!moved.empty()) view.touchesMoved(moved);
+  if (!ended.empty()) view.touchesEnded(ended);
+  if (!cancelled.empty()) view.touchesCancelled(cancelled);
+}
+
+}  // namespace fumblo
