@@ -38,8 +38,9 @@ KeyboardPanel& InputContext::panel() {
 }
 
 void InputContext::setFocusObject(QObject* object) {
-  // The panel never takes focus, but a window system may still hand it over.
-  if (panel_ && object == panel_.get()) return;
+  // The panel and its report screen never ask for focus, but a window system
+  // may still hand it over: the field keeps the keyboard all the same.
+  if (panelHasFocus()) return;
   if (!acceptsInput(object)) {
     field_ = nullptr;
     hideSoon();
@@ -53,6 +54,14 @@ void InputContext::setFocusObject(QObject* object) {
   }
   watchWindow(QGuiApplication::focusWindow());
   showFor(object);
+}
+
+bool InputContext::panelHasFocus() const {
+  if (!panel_) return false;
+  for (const QWindow* window = QGuiApplication::focusWindow(); window; window = window->parent()) {
+    if (window == panel_.get()) return true;
+  }
+  return false;
 }
 
 void InputContext::showFor(QObject* field) {

@@ -34,6 +34,7 @@ class InputContext final : public QPlatformInputContext {
  private:
   KeyboardPanel& panel();
   void showFor(QObject* field);
+  bool panelHasFocus() const;
   // Hides once the event loop turns, unless a field has taken focus by then.
   void hideSoon();
   void watchWindow(QWindow* window);

@@ -90,7 +90,7 @@ void KeyboardPanel::sync() {
   const ReportHost* host = controller_->reportHost();
   if (host && !report_) {
     report_ = createReportWindow(*host, controller_->themeStore(), queue_, this, [this] { sync(); });
-    report_->setFlags(report_->flags() | Qt::WindowDoesNotAcceptFocus);
+    report_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     report_->setGeometry(QRect(QPoint(0, 0), size()));
     report_->show();
   } else if (!host && report_) {

@@ -190,6 +190,28 @@ TEST_F(InputContextTest, APlainTextEditTakesEverythingAcrossParagraphs) {
   typeEverything({[&] { return plain->toPlainText(); }, [&] { return plain->textCursor().position(); }});
 }
 
+TEST_F(InputContextTest, AComposedSyllableKeepsItsPlaceBeforeDigitsAndReturn) {
+  plain->setFocus();
+  ASSERT_TRUE(panelShown());
+  Panel panel;
+  panel.tap({"ㄱ", "ㅏ", kMode, "1", kMode, "ㄴ", "ㅏ", kReturn, "ㄷ", "ㅏ"});
+  EXPECT_EQ(plain->toPlainText().toStdString(), "가1나\n다");
+}
+
+TEST_F(InputContextTest, BackspaceRemovesASelectionAndTypingReplacesOne) {
+  line->setText("하나 둘 셋");
+  line->setFocus();
+  ASSERT_TRUE(panelShown());
+  line->setSelection(3, 1);  // "둘"
+  Panel panel;
+  panel.tap({kBack});
+  EXPECT_EQ(line->text().toStdString(), "하나  셋");
+  EXPECT_EQ(line->cursorPosition(), 3);
+  line->setSelection(0, 2);  // "하나"
+  panel.tap({"ㄴ", "ㅔ", "ㅅ"});
+  EXPECT_EQ(line->text().toStdString(), "넷  셋");
+}
+
 TEST_F(InputContextTest, TheGlobeMakesWayAndATapOnTheFieldBringsItBack) {
   line->setFocus();
   ASSERT_TRUE(panelShown());
