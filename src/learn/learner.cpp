@@ -26,9 +26,21 @@ void appendTag(LearnData& data, std::string tag) {
 Learner::Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
                  std::shared_ptr<const DayFormatter> days)
     : store_(std::move(store)), queue_(queue), days_(std::move(days)) {
+  load();
+}
+
+void Learner::load() {
   if (const auto bytes = store_->data(kStoreKey)) {
     if (auto decoded = decodeLearnData(*bytes)) data = std::move(*decoded);
   }
+}
+
+void Learner::reload() {
+  if (pending_.active()) {
+    pending_.cancel();
+    saveNow();
+  }
+  load();
 }
 
 void Learner::saveSoon() {

@@ -41,6 +41,9 @@ class Learner {
   // Saves one second after the last call; a burst of keystrokes writes once.
   void saveSoon();
   void saveNow();
+  // Reads the stored record again, for a keyboard that stays loaded while
+  // another one may have learned meanwhile. A pending save is written first.
+  void reload();
   // Wipes everything learned, the word-ending dictionaries included, and saves.
   void reset();
 
@@ -76,6 +79,7 @@ class Learner {
   const DayFormatter& days() const { return *days_; }
 
  private:
+  void load();
   Bytes hashKey();
   void replaceHashKey();
 

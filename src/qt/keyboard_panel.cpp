@@ -61,6 +61,8 @@ void KeyboardPanel::showFor(QObject* field, QScreen* screen) {
   screen_ = screen;
   place();
   show();
+  // Other programs may have shown the keyboard while this one hid it.
+  controller_->learner().reload();
   controller_->fieldDidChange();
   controller_->viewWillLayoutSubviews();
   controller_->viewWillAppear();

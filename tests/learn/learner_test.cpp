@@ -58,6 +58,23 @@ TEST_F(LearnerTest, ABurstOfSaveSoonWritesOnceASecondAfterTheLast) {
   EXPECT_EQ(make().data.taps, 7);
 }
 
+TEST_F(LearnerTest, ReloadPicksUpWhatAnotherKeyboardSavedAndKeepsItsOwnFirst) {
+  Learner mine = make();
+  Learner other = make();
+  mine.data.taps = 3;
+  mine.saveSoon();
+  mine.reload();  // the pending save is written, not lost
+  EXPECT_EQ(mine.data.taps, 3);
+  other.reload();
+  other.data.fixes = 2;
+  other.saveNow();
+  mine.reload();
+  EXPECT_EQ(mine.data.taps, 3);
+  EXPECT_EQ(mine.data.fixes, 2);
+  queue.advance(5);  // nothing stale is saved afterwards
+  EXPECT_EQ(make().data.fixes, 2);
+}
+
 TEST_F(LearnerTest, ADestroyedLearnerNeverSaves) {
   {
     Learner learner = make();
