@@ -76,6 +76,7 @@ void InputContext::hideSoon() {
   QTimer::singleShot(0, this, [this] {
     hideQueued_ = false;
     if (!panel_ || (field_ && fieldWindow_ && fieldWindow_->isVisible())) return;
+    field_ = nullptr;
     panel_->hidePanel();
     panel_->document().setField(nullptr);
   });

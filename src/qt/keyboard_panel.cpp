@@ -43,7 +43,7 @@ KeyboardPanel::KeyboardPanel(const Options& options)
 KeyboardPanel::~KeyboardPanel() {
   queue_.afterTask = nullptr;
   if (isVisible()) controller_->viewWillDisappear();
-  delete report_.data();
+  delete report_.data();  // its screen reads the controller's settings: it goes first
 }
 
 void KeyboardPanel::showFor(QObject* field, QScreen* screen) {
