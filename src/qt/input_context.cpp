@@ -22,10 +22,6 @@ bool acceptsInput(QObject* object) {
 
 }  // namespace
 
-InputContext::InputContext() = default;
-
-InputContext::~InputContext() = default;
-
 KeyboardPanel& InputContext::panel() {
   if (!panel_) {
     panel_ = std::make_unique<KeyboardPanel>(KeyboardPanel::Options{defaultDataDirectory(), resourceRoots()});

@@ -14,9 +14,6 @@ namespace fumblo {
 // focused field brings it back after it made way for the next keyboard.
 class InputContext final : public QPlatformInputContext {
  public:
-  InputContext();
-  ~InputContext() override;
-
   bool isValid() const override { return true; }
   void setFocusObject(QObject* object) override;
   void update(Qt::InputMethodQueries queries) override;
