@@ -152,6 +152,7 @@ void ReplaySession::run(const std::string& line, std::ostream& out) {
     const TouchId n = finger(in);
     const double x = number(in, "x"), y = number(in, "y");
     noMore(in);
+    fingerAt_[n] = {x, y};
     if (command == "down") {
       view.touchesBegan({{n, {x, y}}});
     } else {
@@ -160,10 +161,14 @@ void ReplaySession::run(const std::string& line, std::ostream& out) {
   } else if (command == "up" || command == "cancel") {
     const TouchId n = finger(in);
     noMore(in);
+    // The finger lifts where it last was (a slide onto a menu chip, say).
+    const auto last = fingerAt_.find(n);
+    const Point at = last == fingerAt_.end() ? Point{} : last->second;
+    if (last != fingerAt_.end()) fingerAt_.erase(last);
     if (command == "up") {
-      view.touchesEnded({{n, {}}});
+      view.touchesEnded({{n, at}});
     } else {
-      view.touchesCancelled({{n, {}}});
+      view.touchesCancelled({{n, at}});
     }
   } else if (command == "host") {
     document_.setText(unescape(rest(in)));
@@ -173,6 +178,24 @@ void ReplaySession::run(const std::string& line, std::ostream& out) {
     noMore(in);
     document_.adjustTextPosition(static_cast<int>(n));
     controller_->selectionDidChange();
+  } else if (command == "select") {
+    const double anchor = number(in, "anchor"), cursor = number(in, "cursor");
+    noMore(in);
+    if (anchor < 0 || cursor < 0) throw std::invalid_argument("select needs two character positions");
+    document_.setSelection(static_cast<size_t>(anchor), static_cast<size_t>(cursor));
+    controller_->selectionDidChange();
+  } else if (command == "limit") {
+    std::string word;
+    if (!(in >> word)) throw std::invalid_argument("limit needs a character count or none");
+    if (word == "none") {
+      document_.setMaxLength(std::nullopt);
+    } else {
+      std::istringstream count(word);
+      double n = 0;
+      if (!(count >> n) || !count.eof() || n < 0) throw std::invalid_argument("limit needs a character count or none");
+      document_.setMaxLength(static_cast<size_t>(n));
+    }
+    noMore(in);
   } else if (command == "context") {
     std::string mode;
     in >> mode;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ class ReplaySession {
 
   ManualQueue queue_;
   MemoryTextDocument document_{&queue_};
+  std::map<TouchId, Point> fingerAt_;  // where each finger down now last was
   SqlitePreferences preferences_;
   RecordingFeedback feedback_;
   NameSetResources resources_;

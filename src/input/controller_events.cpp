@@ -84,12 +84,14 @@ void KeyboardViewController::showReport() {
   host->onReset = [this] { resetFromKeyboard(); };
   reportHost_ = std::move(host);
   kbHeight_ = kReportHeight;
+  kv_.setCovered(true);  // touches on the report screen press no key beneath it
 }
 
 void KeyboardViewController::closeReport() {
   if (!reportHost_) return;
   reportHost_.reset();
   kbHeight_ = kKeyboardHeight;
+  kv_.setCovered(false);
   updateMenuStatus();
 }
 
@@ -106,6 +108,7 @@ void KeyboardViewController::runAppearanceEvents() {
   auto& own = *services_.preferences.standard();
   if (requested > own.doubleForKey(kResetDoneKey)) {
     learner_.reset();
+    clearRetype();  // taps from before the reset must not teach the fresh record
     own.set(kResetDoneKey, requested);
     showBannerSoon({"기록을 비웠어요", "몽돌이가 처음부터 다시 배울게요"});  // shown even when silenced
   }

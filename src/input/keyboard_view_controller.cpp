@@ -16,6 +16,13 @@ constexpr double kRepeatInterval = 0.07;
 constexpr double kJamoCountAfter = 0.4;
 constexpr double kDoubleSpaceWindow = 0.6;
 constexpr double kExternalCheckAfter = 0.35;
+// A field that does not tell its text (a typed-blind path) gets the word
+// rewritten only this long after the keyboard's last edit: later, the user
+// may have moved the cursor, and a rewrite would delete text it did not write.
+constexpr double kBlindWordHold = 1.0;
+// How much of the text on each side of the cursor marks where the field
+// stood after the keyboard's last edit.
+constexpr size_t kMarkBytes = 48;
 constexpr size_t kCutAt = 91;
 constexpr size_t kKeepJamo = 60;
 
@@ -30,6 +37,12 @@ bool isWhitespace(std::string_view character) {
   U8_NEXT(character.data(), i, static_cast<int32_t>(character.size()), c);
   return c >= 0 && u_isUWhiteSpace(c);
 }
+
+std::string lastBytes(std::string_view text, size_t n) {
+  return std::string(text.substr(text.size() - std::min(n, text.size())));
+}
+
+std::string firstBytes(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
 
 std::string trimSpacesAndTabs(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -51,6 +64,16 @@ KeyboardViewController::KeyboardViewController(KeyboardServices services)
 void KeyboardViewController::keyPressed(const std::string& id, Point at,
                                         const std::string& raw) {
   syncPrivacy();
+  handlingKey_ = true;
+  // Whatever changed in the field since the last key makes the remembered
+  // word and taps stale, for every key.
+  checkExternalChange();
+  dispatchKey(id, at, raw);
+  handlingKey_ = false;
+  markField();
+}
+
+void KeyboardViewController::dispatchKey(const std::string& id, Point at, const std::string& raw) {
   if (id == keyid::kShift) {
     if (kv_.page() != Page::english) {
       kv_.setShift(!kv_.shift());
@@ -121,8 +144,11 @@ void KeyboardViewController::moveCursor(int offset) {
   delBuf_.clear();
   reIdx_ = 0;
   lastAuto_.reset();
+  handlingKey_ = true;
   services_.document.adjustTextPosition(offset);
+  handlingKey_ = false;
   lastEditAt_ = services_.queue.now();
+  markField();
 }
 
 void KeyboardViewController::switchLanguage() {
@@ -149,7 +175,12 @@ void KeyboardViewController::pressBack() {
   autoCap();
   stopRepeat();
   repeatStart_ = services_.queue.after(kRepeatDelay, [this] {
-    repeatTimer_ = services_.queue.every(kRepeatInterval, [this] { backspace(); });
+    repeatTimer_ = services_.queue.every(kRepeatInterval, [this] {
+      handlingKey_ = true;
+      backspace();
+      handlingKey_ = false;
+      markField();
+    });
   });
 }
 
@@ -163,6 +194,11 @@ void KeyboardViewController::stopRepeat() {
 void KeyboardViewController::typeLetter(const std::string& id, Point at,
                                         const std::string& raw) {
   checkExternalChange();
+  if (services_.document.hasSelection()) {
+    // The letter replaces the selection and starts a word of its own.
+    dropWord();
+    lastAuto_.reset();
+  }
   retypeLearn(id);
   confirmPrev();
   std::string jamo = id;
@@ -239,6 +275,15 @@ void KeyboardViewController::typeSpace() {
 }
 
 void KeyboardViewController::backspace() {
+  if (services_.document.hasSelection()) {
+    // The selection goes and nothing else; the word being typed is finished.
+    lastAuto_.reset();
+    dropWord();
+    clearRetype();
+    services_.document.deleteBackward();
+    lastEditAt_ = services_.queue.now();
+    return;
+  }
   if (lastAuto_ && tokens_.size() == static_cast<size_t>(lastAuto_->idx) + 2) {
     // The word-ending check takes its correction back; nothing else happens.
     takeBackEndingFix();
@@ -282,7 +327,31 @@ void KeyboardViewController::applyTokens() {
   }
   shown_ = next;
   if (tokens_.size() >= kCutAt) cutLongWord(next);
+  verifyWord();
   composing_ = false;
+}
+
+void KeyboardViewController::verifyWord() {
+  // A field that refuses or trims an insert (a length limit, a validator),
+  // or joins the word's first character to the text before it, no longer
+  // ends with the word: a further rewrite would delete text the keyboard did
+  // not write, so the word ends here.
+  if (shown_.empty() || !services_.document.reflectsEditsAtOnce()) return;
+  const auto c = services_.document.contextBeforeInput();
+  if (c && !holdsWord(*c)) dropWord();
+}
+
+bool KeyboardViewController::holdsWord(std::string_view c) const {
+  if (endsWith(c, shown_)) {
+    // The word must also start a character of its own in the field.
+    const size_t at = c.size() - shown_.size();
+    if (at == 0) return true;
+    const size_t from = at > kMarkBytes ? at - kMarkBytes : 0;
+    const auto cuts = graphemes_.boundaries(c.substr(from));
+    return std::binary_search(cuts.begin(), cuts.end(), at - from);
+  }
+  // A host that cuts its context short may show only the word's tail.
+  return !c.empty() && c.size() < shown_.size() && endsWith(shown_, c);
 }
 
 void KeyboardViewController::cutLongWord(const std::string& text) {
@@ -317,7 +386,10 @@ void KeyboardViewController::dropWord() {
 
 void KeyboardViewController::autoCap() {
   if (kv_.page() != Page::english || kv_.capsLock() || !services_.document.capitalizesSentences()) return;
-  const std::string c = context();
+  // Unknown text before the cursor is not an empty field: no capital.
+  const auto known = services_.document.contextBeforeInput();
+  if (!known) return;
+  const std::string& c = *known;
   const std::string t = trimSpacesAndTabs(c);
   const bool sentenceEnd =
       endsWith(c, " ") && (endsWith(t, ".") || endsWith(t, "!") || endsWith(t, "?"));
@@ -327,19 +399,52 @@ void KeyboardViewController::autoCap() {
 }
 
 void KeyboardViewController::checkExternalChange() {
-  if (composing_ || shown_.empty()) return;
-  if (services_.queue.now() - lastEditAt_ <= kExternalCheckAfter) return;
-  const auto c = services_.document.contextBeforeInput();
-  if (c && endsWith(*c, shown_)) return;
-  // A host that cuts its context short may show only the word's tail.
-  if (c && !c->empty() && c->size() < shown_.size() && endsWith(shown_, *c)) return;
-  if (!c && services_.document.hasText()) return;
+  if (composing_ || !fieldChangedBehindUs()) return;
+  // The host text changed behind the keyboard (the user tapped elsewhere,
+  // the program replaced the text): the word, the taps and a pending ending
+  // fix all describe text that is no longer where they were.
   dropWord();
+  clearRetype();
+  lastAuto_.reset();
+  markField();
+}
+
+bool KeyboardViewController::fieldChangedBehindUs() const {
+  const TextDocument& doc = services_.document;
+  const Instant now = services_.queue.now();
+  const bool atOnce = doc.reflectsEditsAtOnce();
+  // A lagging field may not show the keyboard's own last edit yet.
+  if (!atOnce && now - lastEditAt_ <= kExternalCheckAfter) return false;
+  if (mark_) {
+    if (mark_->after) {
+      const auto after = doc.contextAfterInput();
+      if (after && firstBytes(*after, kMarkBytes) != *mark_->after) return true;
+    }
+    if (mark_->before) {
+      const auto before = doc.contextBeforeInput();
+      if (before && lastBytes(*before, kMarkBytes) != *mark_->before) return true;
+    }
+  }
+  if (shown_.empty()) return false;
+  const auto c = doc.contextBeforeInput();
+  if (!c) return !doc.hasText() || now - lastEditAt_ > kBlindWordHold;
+  return !holdsWord(*c);
+}
+
+void KeyboardViewController::markField() {
+  const TextDocument& doc = services_.document;
+  FieldMark mark;
+  if (const auto after = doc.contextAfterInput()) mark.after = firstBytes(*after, kMarkBytes);
+  if (doc.reflectsEditsAtOnce()) {
+    if (const auto before = doc.contextBeforeInput()) mark.before = lastBytes(*before, kMarkBytes);
+  }
+  mark_ = std::move(mark);
 }
 
 void KeyboardViewController::textDidChange() {
   syncPrivacy();
-  checkExternalChange();
+  // During a key the field reports the keyboard's own edits.
+  if (!handlingKey_) checkExternalChange();
 }
 
 void KeyboardViewController::fieldDidChange() {
@@ -354,6 +459,7 @@ void KeyboardViewController::fieldDidChange() {
   syncPrivacy();
   if (!kv_.capsLock()) kv_.setShift(false);  // the new field decides
   autoCap();
+  markField();
 }
 
 void KeyboardViewController::syncPrivacy() {
@@ -402,10 +508,12 @@ void KeyboardViewController::viewWillAppear() {
   kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
   autoCap();
   runAppearanceEvents();
+  markField();
 }
 
 void KeyboardViewController::viewWillDisappear() {
   stopRepeat();
+  kv_.forgetTouches();  // no key stays drawn pressed for the next appearance
   kv_.closeMenu();
   closeReport();
   dropWord();

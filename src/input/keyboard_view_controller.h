@@ -78,6 +78,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
 
  private:
   // Key handling.
+  void dispatchKey(const std::string& id, Point at, const std::string& raw);
   void typeLetter(const std::string& id, Point at, const std::string& raw);
   void typeEnglish(const std::string& id, Point at, const std::string& raw);
   void typeChar(const std::string& text);
@@ -93,6 +94,10 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void dropWord();
   void autoCap();
   void checkExternalChange();
+  bool fieldChangedBehindUs() const;
+  bool holdsWord(std::string_view context) const;
+  void verifyWord();
+  void markField();
   std::string context() const;
   void insertText(std::string_view text);
 
@@ -140,6 +145,17 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   TaskHandle repeatStart_;
   TaskHandle repeatTimer_;
   bool composing_ = false;
+  // True while a key event is being handled: the field's notifications then
+  // report the keyboard's own edits.
+  bool handlingKey_ = false;
+  // Where the field stood after the keyboard's own last edit (bounded ends of
+  // the text around the cursor), to notice edits and cursor moves made behind
+  // its back. `before` is kept only for fields that answer at once.
+  struct FieldMark {
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+  };
+  std::optional<FieldMark> mark_;
   bool privateField_ = false;
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;

@@ -109,6 +109,17 @@ std::optional<std::string> InputMethodDocument::contextBeforeInput() const {
   return around->text.left(std::min(around->cursor, around->anchor)).toStdString();
 }
 
+std::optional<std::string> InputMethodDocument::contextAfterInput() const {
+  const auto around = surrounding();
+  if (!around) return std::nullopt;
+  return around->text.mid(std::max(around->cursor, around->anchor)).toStdString();
+}
+
+bool InputMethodDocument::hasSelection() const {
+  const auto around = surrounding();
+  return around && around->anchor != around->cursor;
+}
+
 bool InputMethodDocument::hasText() const {
   const auto around = surrounding();
   if (!around) return false;

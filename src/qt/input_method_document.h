@@ -24,6 +24,10 @@ class InputMethodDocument final : public TextDocument {
   void insertText(std::string_view text) override;
   void deleteBackward() override;
   std::optional<std::string> contextBeforeInput() const override;
+  std::optional<std::string> contextAfterInput() const override;
+  bool hasSelection() const override;
+  // A field answers its queries from its own state: every commit shows at once.
+  bool reflectsEditsAtOnce() const override { return true; }
   bool hasText() const override;
   void adjustTextPosition(int offset) override;
   // There is no system switcher to lean on: the keyboard shows its own key.

@@ -6,9 +6,10 @@
 namespace fumblo {
 namespace {
 
+// The text before the cursor, or before the selection's start.
 QString before(const QPlainTextEdit& edit) {
   const QTextCursor cursor = edit.textCursor();
-  return edit.toPlainText().left(cursor.position());
+  return edit.toPlainText().left(cursor.selectionStart());
 }
 
 }  // namespace
@@ -22,6 +23,12 @@ void PlainTextDocument::insertText(std::string_view text) {
 
 void PlainTextDocument::deleteBackward() {
   if (!edit_) return;
+  if (edit_->textCursor().hasSelection()) {
+    QTextCursor cursor = edit_->textCursor();
+    cursor.removeSelectedText();
+    edit_->setTextCursor(cursor);
+    return;
+  }
   const std::string head = before(*edit_).toStdString();
   const std::string_view last = graphemes_.last(head);
   if (last.empty()) return;
@@ -37,6 +44,13 @@ std::optional<std::string> PlainTextDocument::contextBeforeInput() const {
   if (!edit_) return std::nullopt;
   return before(*edit_).toStdString();
 }
+
+std::optional<std::string> PlainTextDocument::contextAfterInput() const {
+  if (!edit_) return std::nullopt;
+  return edit_->toPlainText().mid(edit_->textCursor().selectionEnd()).toStdString();
+}
+
+bool PlainTextDocument::hasSelection() const { return edit_ && edit_->textCursor().hasSelection(); }
 
 bool PlainTextDocument::hasText() const { return edit_ && !edit_->toPlainText().isEmpty(); }
 

@@ -17,6 +17,9 @@ class PlainTextDocument final : public TextDocument {
   void insertText(std::string_view text) override;
   void deleteBackward() override;
   std::optional<std::string> contextBeforeInput() const override;
+  std::optional<std::string> contextAfterInput() const override;
+  bool hasSelection() const override;
+  bool reflectsEditsAtOnce() const override { return true; }
   bool hasText() const override;
   void adjustTextPosition(int offset) override;
   bool needsInputModeSwitchKey() const override { return true; }

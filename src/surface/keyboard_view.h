@@ -108,6 +108,12 @@ class KeyboardView {
   const std::map<TouchId, Pending>& pressed() const { return pressed_; }
   const std::map<TouchId, PopupLook>& popups() const { return popups_; }
   bool cursorOn() const { return cursorOn_; }
+  // Lets go of every finger without typing anything: the keyboard is going
+  // away or something now covers it.
+  void forgetTouches();
+  // While covered (by the report screen) the keys take no touches.
+  void setCovered(bool covered);
+  bool covered() const { return covered_; }
 
   // Theme menu and banner.
   ThemeMenuView& menu() { return menu_; }
@@ -155,6 +161,7 @@ class KeyboardView {
   void cursorMoved(double x);
   void openMenuFromHold();
   void stopCursor();
+  void forgetTouch(TouchId touch);
 
   MainQueue& queue_;
   Feedback& feedback_;
@@ -182,6 +189,7 @@ class KeyboardView {
   std::optional<TouchId> langTouch_, holdTouch_, menuTouch_, cursorTouch_;
   Point holdStart_;
   bool cursorOn_ = false;
+  bool covered_ = false;
   double cursorLastX_ = 0, cursorPX_ = 0, cursorFX_ = 0;
   Instant cursorT_ = 0;
   int cursorDir_ = 0;

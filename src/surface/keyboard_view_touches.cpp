@@ -28,6 +28,10 @@ void KeyboardView::removePopup(TouchId touch) {
 
 void KeyboardView::touchesBegan(const std::vector<Touch>& touches) {
   for (const Touch& touch : touches) {
+    if (covered_) continue;
+    // The mouse always has the same id and touch screens reuse ids: a new
+    // touch never inherits what an old one with its id left behind.
+    forgetTouch(touch.id);
     if (menu_.onScreen()) {
       // A touch on the open menu presses no key, even after the menu closes.
       if (menu_.panel().contains(touch.at)) {
@@ -80,6 +84,43 @@ void KeyboardView::keyDown(const Touch& touch) {
     startLangHold(touch.id);
   }
   if (immediate && delegate_) delegate_->keyPressed(id, fraction(touch.at), picked->raw);
+}
+
+void KeyboardView::forgetTouch(TouchId touch) {
+  if (touch == holdTouch_) {
+    holdTimer_.cancel();
+    holdTouch_.reset();
+  }
+  if (touch == cursorTouch_) stopCursor();
+  if (touch == langTouch_) {
+    langTimer_.cancel();
+    langTouch_.reset();
+  }
+  if (touch == menuTouch_) menuTouch_.reset();
+  removePopup(touch);
+  if (const auto found = pressed_.find(touch); found != pressed_.end()) {
+    setCapDown(found->second.index, false);
+    pressed_.erase(found);
+  }
+}
+
+void KeyboardView::forgetTouches() {
+  std::vector<TouchId> fingers;
+  for (const auto& [id, pending] : pressed_) fingers.push_back(id);
+  for (const auto& [id, popup] : popups_) fingers.push_back(id);
+  for (const auto& id : {langTouch_, holdTouch_, menuTouch_, cursorTouch_}) {
+    if (id) fingers.push_back(*id);
+  }
+  for (const TouchId id : fingers) forgetTouch(id);
+  // A cap may be down without a finger: its finger was handed to a gesture.
+  for (size_t i = 0; i < caps_.size(); ++i) {
+    if (caps_[i].isDown) setCapDown(i, false);
+  }
+}
+
+void KeyboardView::setCovered(bool covered) {
+  if (covered) forgetTouches();
+  covered_ = covered;
 }
 
 void KeyboardView::touchesMoved(const std::vector<Touch>& touches) {
@@ -221,6 +262,7 @@ void KeyboardView::openMenuFromHold() {
   setCapDown(found->second.index, false);
   pressed_.erase(found);
   removePopup(*touch);
+  stopCursor();  // the finger now belongs to the menu, not the space bar
   menuTouch_ = touch;
   const auto space = indexOf(keyid::kSpace);
   const Rect anchor = space ? keys_[*space].frame : Rect{0, size_.height - 50, size_.width, 46};

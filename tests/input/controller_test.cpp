@@ -231,11 +231,10 @@ TEST_F(ControllerTest, BackspaceRepeatsWhileHeld) {
 }
 
 TEST_F(ControllerTest, BackspaceOnFinishedTextCountsItsJamo) {
-  document.setText("닭");
+  document.setText("닭닭");
   queue.advance(1);
   press({kBack});
   EXPECT_EQ(controller.delBuf().size(), 4u);
-  document.setText("닭");
   press({kBack}, 0);  // within 0.4 s of the last edit: one
   EXPECT_EQ(controller.delBuf().size(), 5u);
 }

@@ -3,6 +3,7 @@
 // receive what touches on the panel type, and a password field teaches the
 // keyboard nothing.
 #include <QApplication>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -210,6 +211,41 @@ TEST_F(InputContextTest, BackspaceRemovesASelectionAndTypingReplacesOne) {
   line->setSelection(0, 2);  // "하나"
   panel.tap({"ㄴ", "ㅔ", "ㅅ"});
   EXPECT_EQ(line->text().toStdString(), "넷  셋");
+}
+
+TEST_F(InputContextTest, AFieldThatRefusesInsertsLosesNothing) {
+  line->setMaxLength(5);
+  line->setText("abcde");
+  line->setFocus();
+  ASSERT_TRUE(panelShown());
+  Panel panel;
+  panel.type({"ㄱ", "ㅏ", "ㄴ"});
+  EXPECT_EQ(line->text().toStdString(), "abcde");
+  line->setMaxLength(32767);
+  line->setValidator(new QIntValidator(line));
+  line->setText("2024");
+  panel.type({"ㅇ", "ㅣ", "ㄹ"});
+  EXPECT_EQ(line->text().toStdString(), "2024");
+  line->setValidator(nullptr);
+}
+
+TEST_F(InputContextTest, BackspaceOnASelectionEitherWayRemovesOnlyTheSelection) {
+  line->setText(" 끝");
+  line->setCursorPosition(0);
+  line->setFocus();
+  ASSERT_TRUE(panelShown());
+  Panel panel;
+  panel.type({"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ"});
+  ASSERT_EQ(line->text().toStdString(), "한글 끝");
+  line->setSelection(2, 2);  // " 끝", selected forwards from the word's end
+  panel.tap({kBack});
+  EXPECT_EQ(line->text().toStdString(), "한글");
+  panel.type({"ㅎ", "ㅏ"});
+  line->setSelection(3, -2);  // "글하", selected backwards
+  panel.tap({kBack});
+  EXPECT_EQ(line->text().toStdString(), "한");
+  panel.type({"ㅏ"});
+  EXPECT_EQ(line->text().toStdString(), "한ㅏ");  // a new word, 한 stays finished
 }
 
 TEST_F(InputContextTest, TheGlobeMakesWayAndATapOnTheFieldBringsItBack) {

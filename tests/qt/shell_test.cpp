@@ -229,6 +229,20 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   const Rect back = view.keys()[*view.indexOf(keyid::kBack)].frame;
   QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한그");
+  // With text selected, backspace removes the selection and nothing else.
+  QTextCursor cursor = window.field().textCursor();
+  cursor.setPosition(1);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);  // 그
+  window.field().setTextCursor(cursor);
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "한");
+  // A report screen over the keys: clicks there press nothing beneath.
+  window.controller().showReport();
+  window.sync();
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  window.controller().closeReport();
+  window.sync();
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "한");
   // The window's switch turns the keyboard dark.
   window.appearanceButton().setChecked(true);
   EXPECT_EQ(view.appearance(), Appearance::dark);

@@ -159,6 +159,24 @@ TEST_F(GestureTest, SlidingOffTheMascotTurnsIntoTheCursor) {
   EXPECT_TRUE(delegate.take().empty());
 }
 
+TEST_F(GestureTest, TheFingerThatOpenedTheMenuIsNoLongerTheCursorFinger) {
+  down(1, mascot());
+  queue.advance(0.6);
+  ASSERT_TRUE(view.menu().onScreen());
+  const Rect tab = view.menu().tabColor().frame;
+  const Point onTab{view.menu().panel().x + tab.midX(), view.menu().panel().y + tab.midY()};
+  up(1, onTab);  // a tab keeps the menu open
+  ASSERT_TRUE(view.menu().onScreen());
+  const Point key = centre(kReturn);
+  down(1, key);  // the same id again (the mouse), outside the panel
+  EXPECT_FALSE(view.menu().onScreen());
+  queue.advance(0.5);
+  move(1, {key.x - 60, key.y});
+  up(1, {key.x - 60, key.y});
+  for (const auto& event : delegate.take()) EXPECT_EQ(event.rfind("move", 0), std::string::npos) << event;
+  EXPECT_FALSE(view.cursorOn());
+}
+
 TEST_F(GestureTest, JustLeftOfTheMascotArmsTheCursorInstead) {
   const Rect space = frameOf(kSpace);
   const double regionStart = space.maxX() - (0.84 * space.height + 16);
