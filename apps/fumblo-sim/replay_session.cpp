@@ -87,6 +87,8 @@ void ReplaySession::appear() {
   if (!loaded_) {
     controller_->viewDidLoad();
     loaded_ = true;
+  } else {
+    controller_->learner().reload();  // as the shells do: others may have learned meanwhile
   }
   controller_->view().layoutSubviews(size_);
   controller_->viewWillLayoutSubviews();
@@ -217,12 +219,15 @@ void ReplaySession::run(const std::string& line, std::ostream& out) {
   } else if (command == "dark" || command == "light") {
     noMore(in);
     view.setAppearance(command == "dark" ? Appearance::dark : Appearance::light);
+  } else if (command == "app-reset") {
+    noMore(in);
+    controller_->themeStore().requestReset();  // as the app's report screen does
   } else if (command == "print") {
     noMore(in);
-    out << printable() << '\n';
+    out << printable() << std::endl;  // flushed: another program may be waiting for it
   } else if (command == "state") {
     noMore(in);
-    out << state().dump() << '\n';
+    out << state().dump() << std::endl;
   } else {
     throw std::invalid_argument("unknown command '" + command + "'");
   }

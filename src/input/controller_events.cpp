@@ -9,7 +9,7 @@ constexpr double kBannerDelay = 0.6;
 constexpr int64_t kReportStep = 100;
 const std::string kReportSubtitle = "몽돌이 꾹 → 📊에서 볼 수 있어요";
 
-int64_t nextReport(int64_t total) { return total / kReportStep * kReportStep + kReportStep; }
+int64_t nextReport(int64_t total) { return addCount(total / kReportStep * kReportStep, kReportStep); }
 
 }  // namespace
 

@@ -23,8 +23,12 @@ DayFormatter::DayFormatter(std::optional<std::string> timeZoneId) {
   format_->adoptCalendar(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
   format_->setLenient(false);
   calendar_.reset(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
+  keyReader_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString("yyyy-MM-dd"), posix, status);
+  keyReader_->adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), posix, status));
+  keyReader_->setLenient(false);
   if (U_FAILURE(status)) {
     format_.reset();
+    keyReader_.reset();
     calendar_.reset();
   }
 }
@@ -40,14 +44,46 @@ std::string DayFormatter::dayKey(Instant at) const {
   return out;
 }
 
-std::optional<Instant> DayFormatter::parse(const std::string& dayKey) const {
-  if (!format_) return std::nullopt;
+std::optional<DayFormatter::Date> DayFormatter::date(const std::string& dayKey) const {
+  if (!keyReader_) return std::nullopt;
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(dayKey);
   icu::ParsePosition position(0);
-  const UDate date = format_->parse(text, position);
+  const UDate parsed = keyReader_->parse(text, position);
   // The whole key must be consumed: "2026-01-01junk" is not a day.
   if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
-  return date / kMillis;
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Calendar& utc = *const_cast<icu::Calendar*>(keyReader_->getCalendar());
+  utc.setTime(parsed, status);
+  const Date out{utc.get(UCAL_YEAR, status), utc.get(UCAL_MONTH, status), utc.get(UCAL_DATE, status)};
+  if (U_FAILURE(status)) return std::nullopt;
+  return out;
+}
+
+std::optional<Instant> DayFormatter::parse(const std::string& dayKey) const {
+  const auto day = date(dayKey);
+  if (!day || !calendar_) return std::nullopt;
+  // A lenient calendar moves a midnight that does not exist to the moment
+  // the clocks jump to.
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->clear();
+  calendar_->set(day->year, day->month, day->day, 0, 0, 0);
+  const UDate start = calendar_->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return start / kMillis;
+}
+
+std::optional<int64_t> DayFormatter::calendarDaysFrom(const std::string& dayKey, Instant to) const {
+  const auto day = date(dayKey);
+  if (!day || !calendar_) return std::nullopt;
+  // Julian day numbers count local calendar days, whatever the clocks do.
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(static_cast<UDate>(to * kMillis), status);
+  const int32_t toDay = calendar_->get(UCAL_JULIAN_DAY, status);
+  calendar_->clear();
+  calendar_->set(day->year, day->month, day->day, 12, 0, 0);  // noon always exists
+  const int32_t fromDay = calendar_->get(UCAL_JULIAN_DAY, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return static_cast<int64_t>(toDay) - fromDay;
 }
 
 int64_t DayFormatter::wholeDaysBetween(Instant from, Instant to) const {

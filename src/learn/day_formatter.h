@@ -27,9 +27,14 @@ class DayFormatter {
   DayFormatter& operator=(const DayFormatter&) = delete;
 
   std::string dayKey(Instant at) const;
-  // Local midnight at the start of the day a key names, or nothing when the
-  // key does not parse.
+  // The first instant of the day a key names (local midnight, or the moment
+  // the clocks jump to when that day starts with a change at midnight), or
+  // nothing when the key does not parse.
   std::optional<Instant> parse(const std::string& dayKey) const;
+  // Calendar days from the day a key names to the day of an instant (0 on
+  // the same day, negative before it); nothing when the key does not parse.
+  // Works on every day of every zone, with or without a local midnight.
+  std::optional<int64_t> calendarDaysFrom(const std::string& dayKey, Instant to) const;
   // Whole days from one instant to a later one as the calendar counts them
   // (0 when to is not a full day after from).
   int64_t wholeDaysBetween(Instant from, Instant to) const;
@@ -37,7 +42,15 @@ class DayFormatter {
   std::optional<std::string> dayKeyAddingDays(Instant at, int days) const;
 
  private:
+  // The year, month (0-based) and day a key names.
+  struct Date {
+    int32_t year, month, day;
+  };
+  std::optional<Date> date(const std::string& dayKey) const;
+
   std::unique_ptr<icu::SimpleDateFormat> format_;
+  // Reads day keys on a zone without clock changes, where every day has a midnight.
+  std::unique_ptr<icu::SimpleDateFormat> keyReader_;
   std::unique_ptr<icu::Calendar> calendar_;
 };
 

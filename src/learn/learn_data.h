@@ -51,14 +51,27 @@ struct LearnData {
   std::optional<int64_t> dayDone;
   std::optional<std::vector<std::string>> reached;
   std::optional<int64_t> reportAt;
+  // Members this version does not know (written by a newer one), as a JSON
+  // object text, written back unchanged; empty when there are none.
+  std::string extras;
 
   bool operator==(const LearnData&) const = default;
 };
 
-// The stored JSON form. Encoding fails (nothing) on a non-finite float;
-// decoding fails on anything but a complete record.
+// The stored JSON form. Encoding fails (nothing) on a non-finite float.
+// Decoding fails only when the bytes are not a JSON object; otherwise every
+// member that reads is kept and only a missing or bad one takes its fresh
+// value: counters out of range are clamped (never below 0), offsets and
+// scatter are held to their ranges, a bad map entry or day is skipped.
 std::optional<Bytes> encodeLearnData(const LearnData& data);
 std::optional<LearnData> decodeLearnData(const Bytes& bytes);
+
+// Folds one process's learning into the stored record: `mine` is what this
+// process holds now, `base` what it last read or wrote, `stored` what the
+// store holds now (another process may have saved meanwhile). Counters and
+// tallies add this process's increments, offsets and scatter move by its
+// steps, maps join, milestones keep the higher mark.
+LearnData mergeLearnData(const LearnData& stored, const LearnData& base, const LearnData& mine);
 
 }  // namespace fumblo
 

@@ -29,10 +29,25 @@ Learner::Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
   load();
 }
 
-void Learner::load() {
+LearnData Learner::storedRecord() const {
   if (const auto bytes = store_->data(kStoreKey)) {
-    if (auto decoded = decodeLearnData(*bytes)) data = std::move(*decoded);
+    if (auto decoded = decodeLearnData(*bytes)) return std::move(*decoded);
   }
+  return LearnData();
+}
+
+int64_t Learner::storedResets() const {
+  const auto value = store_->object(kResetCountKey);
+  const auto* count = value ? std::get_if<int64_t>(&*value) : nullptr;
+  return count ? *count : 0;
+}
+
+void Learner::load() {
+  store_->transact([this] {
+    base_ = storedRecord();
+    resets_ = storedResets();
+  });
+  data = base_;
 }
 
 void Learner::reload() {
@@ -49,15 +64,32 @@ void Learner::saveSoon() {
 }
 
 void Learner::saveNow() {
-  if (const auto bytes = encodeLearnData(data)) store_->set(kStoreKey, *bytes);
+  if (!encodeLearnData(data)) return;  // nothing to write (a non-finite value)
+  store_->transact([this] {
+    const int64_t resets = storedResets();
+    // A reset made by another program since this one last read wins over
+    // what this one learned before it.
+    LearnData merged = resets == resets_ ? mergeLearnData(storedRecord(), base_, data) : storedRecord();
+    const auto bytes = encodeLearnData(merged);
+    if (!bytes) return;
+    store_->set(kStoreKey, *bytes);
+    data = std::move(merged);
+    base_ = data;
+    resets_ = resets;
+  });
 }
 
 void Learner::reset() {
-  store_->set(kEndConfKey, IntMap{});
-  store_->set(kEndNoKey, BoolMap{});
-  replaceHashKey();
-  data = LearnData();
-  saveNow();
+  store_->transact([this] {
+    store_->set(kEndConfKey, IntMap{});
+    store_->set(kEndNoKey, BoolMap{});
+    replaceHashKey();
+    resets_ = addCount(storedResets(), 1);
+    store_->set(kResetCountKey, resets_);
+    data = LearnData();
+    base_ = data;
+    if (const auto bytes = encodeLearnData(data)) store_->set(kStoreKey, *bytes);
+  });
 }
 
 BoolMap Learner::endNo() const { return store_->boolMap(kEndNoKey).value_or(BoolMap{}); }
@@ -149,9 +181,9 @@ std::optional<int64_t> Learner::newDayMilestone() {
     data.installDay = today();
     return std::nullopt;
   }
-  const auto installed = days_->parse(*data.installDay);
-  if (!installed) return std::nullopt;
-  const int64_t day = days_->wholeDaysBetween(*installed, queue_.now()) + 1;
+  const auto elapsed = days_->calendarDaysFrom(*data.installDay, queue_.now());
+  if (!elapsed || *elapsed < 0) return std::nullopt;
+  const int64_t day = *elapsed + 1;
   const auto below = std::upper_bound(kMilestones.begin(), kMilestones.end(), day);
   if (below == kMilestones.begin()) return std::nullopt;
   const int64_t m = *std::prev(below);

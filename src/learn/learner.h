@@ -32,6 +32,9 @@ class Learner {
   static inline const std::string kEndConfKey = "fumblo.endConf";
   // The per-install key that word keys are hashed with.
   static inline const std::string kHashKeyKey = "fumblo.endKey";
+  // How many resets the stored record has seen: a save that finds more than
+  // it knew drops what it learned before another program's reset.
+  static inline const std::string kResetCountKey = "fumblo.learn.resets";
 
   Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
           std::shared_ptr<const DayFormatter> days);
@@ -40,6 +43,9 @@ class Learner {
 
   // Saves one second after the last call; a burst of keystrokes writes once.
   void saveSoon();
+  // Writes the record, merged with what other programs saved since this one
+  // last read it (several keyboards share one store); `data` becomes the
+  // merged record.
   void saveNow();
   // Reads the stored record again, for a keyboard that stays loaded while
   // another one may have learned meanwhile. A pending save is written first.
@@ -80,6 +86,8 @@ class Learner {
 
  private:
   void load();
+  LearnData storedRecord() const;
+  int64_t storedResets() const;
   Bytes hashKey();
   void replaceHashKey();
 
@@ -87,6 +95,10 @@ class Learner {
   MainQueue& queue_;
   std::shared_ptr<const DayFormatter> days_;
   TaskHandle pending_;
+  // The record as this learner last read or wrote it, and the reset count
+  // then: what it learned since is `data` minus `base_`.
+  LearnData base_;
+  int64_t resets_ = 0;
 };
 
 }  // namespace fumblo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class PreferenceSuite {
   virtual void set(const std::string& key, const PreferenceValue& value) = 0;
   virtual void remove(const std::string& key) = 0;
   virtual std::vector<std::string> keys() const = 0;
+  // Runs body so that no other program's write comes between its reads and
+  // its writes (one write transaction where the store has them).
+  virtual void transact(const std::function<void()>& body) { body(); }
 
   // Typed lookups: absent, or present with another type, reads as nothing.
   std::optional<std::string> string(const std::string& key) const;

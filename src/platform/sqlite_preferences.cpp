@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace fumblo {
@@ -67,9 +70,49 @@ bool ensurePrivateDirectory(const std::filesystem::path& directory) {
   return std::filesystem::is_directory(directory, ec);
 }
 
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// "<file>.damaged-20261215-131500": sorts by time next to the file it was.
+std::filesystem::path asideName(const std::filesystem::path& path) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path aside = path;
+  aside += std::string(".damaged-") + stamp;
+  for (int n = 2; std::filesystem::exists(aside); ++n) {
+    aside = path;
+    aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+// Holds an exclusive lock on "<file>.lock" while it lives, so that only one
+// program at a time looks at a damaged file and moves it aside.
+class RepairLock {
+ public:
+  explicit RepairLock(const std::filesystem::path& path) {
+    std::filesystem::path lock = path;
+    lock += ".lock";
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~RepairLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RepairLock(const RepairLock&) = delete;
+  RepairLock& operator=(const RepairLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path) {
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& path,
+                                                                       bool& damaged) {
+  damaged = false;
   // Create the file ourselves so it is private from its first byte.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return nullptr;
@@ -77,6 +120,7 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::fi
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
       SQLITE_OK) {
+    damaged = isDamage(sqlite3_errcode(db));
     sqlite3_close(db);
     return nullptr;
   }
@@ -84,10 +128,54 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::fi
   // WAL lets a reader see the newest commit while another process writes.
   Statement wal(db, "PRAGMA journal_mode=WAL");
   if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
+    damaged = isDamage(sqlite3_errcode(db));
     sqlite3_close(db);
     return nullptr;
   }
-  return prepare(db);
+  // A truncated or scribbled file may still open: its pages tell.
+  bool healthy = false;
+  {
+    Statement check(db, "PRAGMA quick_check");
+    const int step = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+    healthy = step == SQLITE_ROW && text(check.get(), 0) == "ok";
+    if (!healthy) damaged = step == SQLITE_ROW || isDamage(sqlite3_errcode(db));
+  }
+  if (!healthy) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  auto suite = prepare(db);
+  if (!suite) damaged = false;  // prepare closed it; a later run will look again
+  return suite;
+}
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path) {
+  bool damaged = false;
+  if (auto suite = openAsIs(path, damaged)) return suite;
+  if (!damaged) return nullptr;
+  const RepairLock lock(path);
+  // Another program may have repaired it while this one waited for the lock.
+  if (auto suite = openAsIs(path, damaged)) return suite;
+  if (!damaged) return nullptr;
+  const std::filesystem::path aside = asideName(path);
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  if (ec) return nullptr;
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::filesystem::path from = path, to = aside;
+    from += companion;
+    to += companion;
+    std::filesystem::rename(from, to, ec);
+  }
+  std::cerr << "fumblo: " << path.string() << " was damaged; it is kept as " << aside.string()
+            << " and a fresh file takes its place\n";
+  return openAsIs(path, damaged);
+}
+
+void SqlitePreferenceSuite::transact(const std::function<void()>& body) {
+  const bool began = exec(db_, "BEGIN IMMEDIATE");
+  body();  // without a transaction (the store stayed locked) it still runs
+  if (began && !exec(db_, "COMMIT")) exec(db_, "ROLLBACK");
 }
 
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {

@@ -18,7 +18,10 @@ namespace fumblo {
 class SqlitePreferenceSuite final : public PreferenceSuite {
  public:
   // Opens (creating if needed) the database at path, or nullptr when it cannot
-  // be opened, is not a database or stays locked. The file is private (0600).
+  // be opened or stays locked. The file is private (0600). A file that is
+  // damaged (not a database, truncated, failing its integrity check) is moved
+  // aside as "<name>.damaged-<time>", kept for a person to look at, and a
+  // fresh one takes its place; this is said once on stderr.
   static std::shared_ptr<SqlitePreferenceSuite> open(const std::filesystem::path& path);
   // A suite that lives only as long as this object.
   static std::shared_ptr<SqlitePreferenceSuite> inMemory();
@@ -31,10 +34,16 @@ class SqlitePreferenceSuite final : public PreferenceSuite {
   void set(const std::string& key, const PreferenceValue& value) override;
   void remove(const std::string& key) override;
   std::vector<std::string> keys() const override;
+  // One immediate write transaction: other programs wait (up to the busy
+  // time-out) until it ends.
+  void transact(const std::function<void()>& body) override;
 
  private:
   explicit SqlitePreferenceSuite(sqlite3* db) : db_(db) {}
   static std::shared_ptr<SqlitePreferenceSuite> prepare(sqlite3* db);
+  // Opens the file as it is; `damaged` tells whether it failed because its
+  // content is bad (and not because it is locked or unreachable).
+  static std::shared_ptr<SqlitePreferenceSuite> openAsIs(const std::filesystem::path& path, bool& damaged);
 
   sqlite3* db_;
 };

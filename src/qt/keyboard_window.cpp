@@ -100,10 +100,31 @@ void KeyboardWindow::hideKeyboard() {
 void KeyboardWindow::showKeyboard() {
   if (keyboard_->isVisible()) return;
   keyboard_->show();
+  controller_->learner().reload();  // other programs may have learned meanwhile
   controller_->viewWillLayoutSubviews();
   controller_->viewWillAppear();
   controller_->viewDidAppear();
   sync();
+}
+
+void KeyboardWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !keyboard_->isVisible()) return;
+  if (!isActiveWindow()) {
+    if (away_) return;
+    away_ = true;
+    controller_->viewWillDisappear();  // saves what was learned
+    sync();
+  } else if (away_) {
+    // A reset, a theme or learning from another program, or a new day may
+    // have come meanwhile.
+    away_ = false;
+    controller_->learner().reload();
+    controller_->viewWillLayoutSubviews();
+    controller_->viewWillAppear();
+    controller_->viewDidAppear();
+    sync();
+  }
 }
 
 bool KeyboardWindow::eventFilter(QObject* watched, QEvent* event) {

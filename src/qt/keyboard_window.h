@@ -42,6 +42,9 @@ class KeyboardWindow final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Another program taking the focus sends the keyboard away; getting it
+  // back makes it appear again, as a keyboard shown anew would.
+  void changeEvent(QEvent* event) override;
 
  private:
   Options options_;
@@ -55,6 +58,7 @@ class KeyboardWindow final : public QWidget {
   KeyboardWidget* keyboard_;
   QWidget* report_ = nullptr;
   QAbstractButton* appearanceButton_ = nullptr;
+  bool away_ = false;  // the window lost the focus while the keyboard was shown
 };
 
 }  // namespace fumblo

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QVariantMap>
 
+#include "learn/learn_data.h"
 #include "platform/graphemes.h"
 
 namespace fumblo {
@@ -25,7 +26,7 @@ QString ReportBridge::headline() const {
 }
 
 QString ReportBridge::nextLine() const {
-  return q("다음 리포트는 오타 " + std::to_string(model_->at() + 100) + "개 때 올라와요");
+  return q("다음 리포트는 오타 " + std::to_string(addCount(model_->at(), 100)) + "개 때 올라와요");
 }
 
 QString ReportBridge::weekThis() const { return q(std::to_string(model_->weekFixes().first) + "개"); }

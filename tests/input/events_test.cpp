@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "input/controller_fixture.h"
 #include "learn/anniversary.h"
 #include "surface/key_ids.h"
@@ -22,6 +24,10 @@ TEST_F(EventsTest, TheMenuStatusCountsTowardTheNextReport) {
   data().fixes = 150;
   fix();
   EXPECT_EQ(controller.view().menuStatus(), "고친 오타 151 · 다음 리포트 200");
+  // Near the largest count the next report saturates instead of wrapping.
+  data().fixes = std::numeric_limits<int64_t>::max() - 5;
+  fix();
+  EXPECT_EQ(controller.view().menuStatus(), "고친 오타 9223372036854775803 · 다음 리포트 9223372036854775807");
 }
 
 TEST_F(EventsTest, ACountMilestoneShowsItsBanner) {

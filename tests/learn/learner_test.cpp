@@ -85,12 +85,12 @@ TEST_F(LearnerTest, ADestroyedLearnerNeverSaves) {
 }
 
 TEST_F(LearnerTest, AnUnreadableRecordLoadsFreshAndStaysUntilTheNextSave) {
-  storeText("{\"garbage\": true}");
+  storeText("[\"not a record\"]");
   Learner learner = make();
   EXPECT_EQ(learner.data, LearnData());
   EXPECT_TRUE(suite->writes.empty());  // loading writes nothing
   const auto kept = suite->inner->data(Learner::kStoreKey);
-  EXPECT_EQ(std::string(kept->begin(), kept->end()), "{\"garbage\": true}");
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "[\"not a record\"]");
   learner.saveNow();
   EXPECT_TRUE(decodeLearnData(*suite->inner->data(Learner::kStoreKey)));
 }
@@ -225,6 +225,96 @@ TEST_F(LearnerTest, TheFirstShowingSetsTheInstallDay) {
   EXPECT_EQ(learner.data.installDay, "2025-12-31");
   learner.data.installDay = "31/12/2025";
   EXPECT_FALSE(learner.newDayMilestone());  // unparsable: no milestones
+}
+
+}  // namespace
+}  // namespace fumblo
+
+namespace fumblo {
+namespace {
+
+// Zones where the install day itself starts with a clock change at midnight:
+// that day has no local midnight.
+class MidnightClockChange : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(MidnightClockChange, DayMilestonesStillCome) {
+  const auto [zone, installDay] = GetParam();
+  const auto days = std::make_shared<const DayFormatter>(zone);
+  ASSERT_TRUE(days->parse(installDay)) << "the install day must read back in " << zone;
+  const auto day22 = days->dayKeyAddingDays(*days->parse(installDay) + 12 * 3600, 21);
+  ASSERT_TRUE(day22);
+  ManualQueue clock(*days->parse(*day22) + 60);  // just after day 22 begins
+  Learner learner(SqlitePreferenceSuite::inMemory(), clock, days);
+  learner.data.installDay = installDay;
+  EXPECT_EQ(learner.newDayMilestone(), 22) << zone;
+  EXPECT_EQ(days->calendarDaysFrom(installDay, *days->parse(installDay)), 0);
+  EXPECT_EQ(days->calendarDaysFrom(installDay, *days->parse(installDay) - 1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, MidnightClockChange,
+                         ::testing::Values(std::pair{"America/Santiago", "2025-09-07"},
+                                           std::pair{"America/Havana", "2025-03-09"},
+                                           std::pair{"Asia/Beirut", "2025-03-30"}));
+
+}  // namespace
+}  // namespace fumblo
+
+#include "platform/temp_dir.h"
+
+namespace fumblo {
+namespace {
+
+// Two keyboards (two connections, as two programs have) on one suite file.
+class TwoKeyboards : public ::testing::Test {
+ protected:
+  Learner open() { return Learner(SqlitePreferenceSuite::open(dir.path() / "own.sqlite"), queue, days); }
+  LearnData stored() {
+    const auto bytes = SqlitePreferenceSuite::open(dir.path() / "own.sqlite")->data(Learner::kStoreKey);
+    return bytes ? *decodeLearnData(*bytes) : LearnData();
+  }
+
+  testing::TempDir dir;
+  ManualQueue queue{1767225600.0};
+  std::shared_ptr<const DayFormatter> days = std::make_shared<const DayFormatter>("UTC");
+};
+
+TEST_F(TwoKeyboards, EachSaveKeepsWhatTheOtherLearned) {
+  Learner a = open();
+  Learner b = open();
+  a.learn("ㅎ", 0.2, 0, 0.12);
+  a.data.taps = 3;
+  a.data.fixes = 1;
+  a.saveNow();
+  b.learn("ㄴ", -0.2, 0, 0.12);
+  b.data.taps = 2;
+  b.bumpDay(0, 2);
+  b.saveNow();
+  a.data.taps += 1;  // A goes on from its own (older) view
+  a.saveNow();
+  const LearnData record = stored();
+  EXPECT_EQ(record.taps, 6);
+  EXPECT_EQ(record.fixes, 1);
+  EXPECT_EQ(record.off.count("ㅎ"), 1u);
+  EXPECT_EQ(record.off.count("ㄴ"), 1u);
+  EXPECT_EQ(record.spread.n, 2);
+  EXPECT_EQ(record.daily->begin()->second[0], 2);
+  EXPECT_EQ(a.data, record);  // the merged record is what A now holds
+}
+
+TEST_F(TwoKeyboards, AResetElsewhereWinsOverOlderLearning) {
+  Learner a = open();
+  a.data.taps = 500;
+  a.data.fixes = 40;
+  a.saveNow();
+  Learner b = open();
+  a.data.taps += 5;  // learned before the reset, not yet saved
+  b.reset();
+  a.saveNow();
+  EXPECT_EQ(stored(), LearnData());
+  EXPECT_EQ(a.data, LearnData());
+  a.data.taps = 1;  // learning after it counts
+  a.saveNow();
+  EXPECT_EQ(stored().taps, 1);
 }
 
 }  // namespace

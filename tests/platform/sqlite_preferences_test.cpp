@@ -1,6 +1,8 @@
 #include "platform/sqlite_preferences.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -73,15 +75,49 @@ TEST(SqlitePreferences, SuiteNamesBecomeSafeFileNames) {
   for (const auto& [name, file] : cases) EXPECT_EQ(suiteFileName(name), file) << name;
 }
 
+// Files whose name starts with prefix in a directory.
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+  }
+  return out;
+}
+
+TEST(SqlitePreferences, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
+  TempDir dir;
+  const std::string own = *suiteFileName("app.fumblo.keyboard");
+  const auto garbage = [](const std::filesystem::path& file) { std::ofstream(file) << std::string(4096, 'x'); };
+  const auto truncated = [](const std::filesystem::path& file) {
+    {
+      auto suite = SqlitePreferenceSuite::open(file);
+      for (int i = 0; i < 200; ++i) suite->set("key" + std::to_string(i), std::string(300, 'v'));
+    }
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  };
+  for (const auto& damage : {std::function<void(const std::filesystem::path&)>(garbage), std::function<void(const std::filesystem::path&)>(truncated)}) {
+    for (const auto& old : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(old.path());
+    damage(dir.path() / own);
+    ::testing::internal::CaptureStderr();
+    {
+      SqlitePreferences prefs(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
+      prefs.standard()->set("k", int64_t{4});
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    const auto aside = filesStartingWith(dir.path(), own + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(aside.front()), 0u);
+    // The fresh file keeps what is saved from now on, and nothing more is said.
+    ::testing::internal::CaptureStderr();
+    SqlitePreferences again(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
+    EXPECT_EQ(again.standard()->object("k"), PreferenceValue(int64_t{4}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
+}
+
 TEST(SqlitePreferences, UnopenableSuitesAreSkipped) {
   TempDir dir;
-  // A corrupt file.
-  {
-    std::ofstream(dir.path() / "corrupt.sqlite") << std::string(4096, 'x');
-  }
-  EXPECT_FALSE(SqlitePreferenceSuite::open(dir.path() / "corrupt.sqlite"));
-  SqlitePreferences fine(dir.path(), "app.fumblo", "group.app.fumblo");
-  EXPECT_FALSE(fine.suite("corrupt"));
 
   // A directory nobody may write.
   if (::geteuid() != 0) {

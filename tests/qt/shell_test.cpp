@@ -11,15 +11,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
 #include "platform/manual_queue.h"
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
+#include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
 #include "qt/app_bridge.h"
 #include "qt/keyboard_widget.h"
 #include "qt/keyboard_window.h"
+#include "qt/qt_main_queue.h"
 #include "qt/report_screen.h"
 #include "qt/surface_painter.h"
 #include "surface/key_ids.h"
@@ -246,6 +249,31 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   // The window's switch turns the keyboard dark.
   window.appearanceButton().setChecked(true);
   EXPECT_EQ(view.appearance(), Appearance::dark);
+}
+
+TEST(ShellWindow, GettingTheFocusBackAppliesWhatTheAppChose) {
+  testing::TempDir dir;
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.controller().learner().data.fixes = 42;
+  // The app, another program, takes the focus, chooses a theme and resets.
+  QWidget app;
+  app.show();
+  app.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+  {
+    SqlitePreferences appPreferences(dir.path(), build::kAppBundleId, build::kAppGroup);
+    QtMainQueue appQueue;
+    ThemeStore store(appPreferences, appQueue);
+    store.save("mint");
+    store.requestReset();
+  }
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(window.controller().view().theme().id, "mint");
+  EXPECT_EQ(window.controller().learner().data.fixes, 0);
 }
 
 }  // namespace
