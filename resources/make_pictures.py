@@ -36,13 +36,14 @@ def pebble(body, cheek):
             f'<ellipse cx="48" cy="44" rx="4.5" ry="2.6" fill="{cheek}" opacity="0.55"/>')
 
 
-def star(cx, cy, r, colour):
+def star(cx, cy, r, colour, outline=None):
     points = []
     for i in range(10):
         a = math.pi / 2 + i * math.pi / 5
         rr = r if i % 2 == 0 else r * 0.45
         points.append(f"{cx + rr * math.cos(a):.1f},{cy - rr * math.sin(a):.1f}")
-    return f'<polygon points="{" ".join(points)}" fill="{colour}"/>'
+    edge = f' stroke="{outline}" stroke-width="3" stroke-linejoin="round"' if outline else ""
+    return f'<polygon points="{" ".join(points)}" fill="{colour}"{edge}/>'
 
 
 def leaf(colour, angle=0):
@@ -105,7 +106,8 @@ def main():
         "cocoa": chestnut(), "default": star(32, 32, 24, "#ff8a6c"), "aurora": star(32, 32, 24, "#46ceaa"),
         "cherry": star(32, 32, 24, "#ffc45a"), "milk": star(32, 32, 24, "#ff487c"), "royal": star(32, 32, 24, "#ffcc40"),
         "choco": chestnut(), "ginger": star(32, 32, 24, "#dc3c3c"), "oled": star(32, 32, 24, "#a0a09c"),
-        "mono": star(32, 32, 24, "#f6f6f2"),
+        # The banner's pill is near-white: mono's pale star needs its dark edge to show.
+        "mono": star(32, 32, 24, "#f6f6f2", outline="#5a5a62"),
     }
     for theme, art in decorations.items():
         write("deco_" + theme, art)

@@ -1,6 +1,8 @@
 #include "fumblo-sim/typist.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -146,6 +148,7 @@ class Typist {
       press(strokes_[i]);
       if (matches(i + 1)) {
         ++i;
+        forgetBefore(i);
         continue;
       }
       // The wrong letter is noticed now, or after one or two more of the word.
@@ -156,8 +159,9 @@ class Typist {
         }
       }
       i = backUp(i);
+      forgetBefore(i);
     }
-    report_.intended = expected_[i].text;
+    report_.intended = expected(i).text;
     report_.typed = session_.document.text();
     report_.finalTextMatches = report_.intended == report_.typed;
     report_.endingRepairs = session_.controller->stats().endingRepairs;
@@ -167,34 +171,70 @@ class Typist {
   }
 
  private:
+  // The typist looks back at most this many strokes (and a word's start).
+  static constexpr size_t kKept = 96;
+
   void buildStrokes() {
-    // Enough copies of the text for the touches asked for.
-    std::string text;
-    size_t letters = 0;
-    while (letters < static_cast<size_t>(options_.taps) * 2 + 10) {
-      const size_t before = letters;
-      for (const KeyStroke& k : keyStrokesFor(options_.text + "\n", Page::hangul)) letters += k.letter;
-      if (letters == before) break;  // nothing typable at all
-      text += options_.text + "\n";
+    // Sentences (lines) of the text, chosen by the seed, until there are
+    // enough letters for the touches asked for: time and memory follow the
+    // touches, not the size of the text.
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < options_.text.size();) {
+      size_t end = options_.text.find('\n', start);
+      if (end == std::string::npos) end = options_.text.size();
+      if (end > start) lines.push_back(options_.text.substr(start, end - start));
+      start = end + 1;
     }
-    // A perfect typist on a second keyboard gives what the field should show.
-    Session shadow(std::nullopt);
-    expected_.push_back({"", {}});
-    for (const KeyStroke& k : keyStrokesFor(text, Page::hangul)) {
-      if (!isTyped(k)) continue;
-      const Page page = shadow.view().page();
-      if (k.letter && shadow.view().shift() != k.shifted) {
-        shadow.controller->keyPressed(keyid::kShift, {0.5, 0.5}, keyid::kShift);
+    if (lines.empty()) return;
+    std::mt19937_64 chooser(options_.seed);
+    std::uniform_int_distribution<size_t> anyLine(0, lines.size() - 1);
+    const size_t wanted = static_cast<size_t>(options_.taps) * 2 + 10;
+    Page page = Page::hangul;
+    size_t letters = 0;
+    // A text of few lines is typed in order; a longer one by chosen sentences.
+    const bool inOrder = lines.size() <= 8;
+    for (size_t n = 0, idle = 0; letters < wanted && idle <= lines.size(); ++n) {
+      const std::string& line = lines[inOrder ? n % lines.size() : anyLine(chooser)];
+      size_t added = 0;
+      for (const KeyStroke& k : keyStrokesFor(line + "\n", page)) {
+        if (k.id == keyid::kLang) page = page == Page::hangul ? Page::english : Page::hangul;
+        if (!isTyped(k)) continue;
+        strokes_.push_back({k, Page::hangul});
+        added += k.letter;
       }
-      shadow.controller->keyPressed(k.id, {0.5, 0.5}, k.id);
-      shadow.queue.advance(options_.keyInterval);
-      strokes_.push_back({k, page});
-      expected_.push_back({shadow.document.text(), shadow.controller->tokens()});
+      letters += added;
+      idle = added ? 0 : idle + 1;  // a text with nothing to type ends
+    }
+    expected_.push_back({"", {}});
+  }
+
+  // What a perfect typist on a second keyboard shows after stroke j, run
+  // just ahead of the typist; only recent strokes are kept.
+  const Expected& expected(size_t j) {
+    while (expectedBase_ + expected_.size() <= j && shadowNext_ < strokes_.size()) {
+      Stroke& stroke = strokes_[shadowNext_++];
+      const KeyStroke& k = stroke.key;
+      stroke.page = shadow_.view().page();
+      if (k.letter && shadow_.view().shift() != k.shifted) {
+        shadow_.controller->keyPressed(keyid::kShift, {0.5, 0.5}, keyid::kShift);
+      }
+      shadow_.controller->keyPressed(k.id, {0.5, 0.5}, k.id);
+      shadow_.queue.advance(options_.keyInterval);
+      expected_.push_back({shadow_.document.text(), shadow_.controller->tokens()});
+    }
+    return expected_[std::clamp(j, expectedBase_, expectedBase_ + expected_.size() - 1) - expectedBase_];
+  }
+
+  void forgetBefore(size_t i) {
+    while (expectedBase_ + kKept < i && expected_.size() > 1) {
+      expected_.pop_front();
+      ++expectedBase_;
     }
   }
 
-  bool matches(size_t j) const {
-    return session_.document.text() == expected_[j].text && session_.controller->tokens() == expected_[j].tokens;
+  bool matches(size_t j) {
+    const Expected& e = expected(j);
+    return session_.document.text() == e.text && session_.controller->tokens() == e.tokens;
   }
 
   // Presses a key exactly at its centre, as thumbs do on the big keys.
@@ -222,7 +262,9 @@ class Typist {
     if (view.capsLock()) pressExactly(keyid::kShift);
   }
 
-  void press(const Stroke& s) {
+  void press(const Stroke& stroke) {
+    expected(static_cast<size_t>(&stroke - strokes_.data()) + 1);  // the shadow typed it: its page is known
+    const Stroke& s = stroke;
     prepare(s);
     if (!s.key.letter) {
       pressExactly(s.key.id);
@@ -264,7 +306,7 @@ class Typist {
     constexpr size_t kLookBack = 40;
     const size_t oldest = i > kLookBack ? i - kLookBack : 0;
     for (int n = 0; n <= kMaxBackspaces; ++n) {
-      for (size_t j = std::min(i + 1, expected_.size() - 1) + 1; j-- > oldest;) {
+      for (size_t j = std::min(i + 1, strokes_.size()) + 1; j-- > std::max(oldest, expectedBase_);) {
         if (matches(j)) return j;
       }
       if (n == kMaxBackspaces) break;
@@ -274,8 +316,8 @@ class Typist {
     // Lost: put the field back to the start of the word and go on from there.
     ++report_.unrecovered;
     size_t j = i;
-    while (j > 0 && !expected_[j].tokens.empty()) --j;
-    session_.document.setText(expected_[j].text);
+    while (j > expectedBase_ && !expected(j).tokens.empty()) --j;
+    session_.document.setText(expected(j).text);
     session_.controller->moveCursor(0);
     return j;
   }
@@ -283,9 +325,12 @@ class Typist {
   const TypistOptions& options_;
   Thumb thumb_;
   Session session_;
+  Session shadow_{std::nullopt};
   Recorder recorder_;
   std::vector<Stroke> strokes_;
-  std::vector<Expected> expected_;
+  std::deque<Expected> expected_;  // from stroke expectedBase_ on
+  size_t expectedBase_ = 0;
+  size_t shadowNext_ = 0;          // the next stroke the shadow types
   TypistReport report_;
   TypistWindow current_;
 };

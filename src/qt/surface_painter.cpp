@@ -118,6 +118,11 @@ QString displayFamily() {
   return family;
 }
 
+// Without the display font, its texts use the bold system font.
+QFont::Weight displayWeight(const QString& displayFamily) {
+  return displayFamily.isEmpty() ? QFont::Bold : QFont::Normal;
+}
+
 }  // namespace
 
 QColor toQColor(const Color& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
@@ -153,16 +158,18 @@ void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow) {
   p.restore();
 }
 
-void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QRectF& frame) const {
+void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QRectF& frame, Fit fit) const {
   const auto path = resources_.picturePath(name);
   if (!path || frame.isEmpty()) return;
   const double scale = std::max(1.0, std::hypot(p.transform().m11(), p.transform().m12()));
   const int w = static_cast<int>(std::ceil(frame.width() * scale));
   const int h = static_cast<int>(std::ceil(frame.height() * scale));
-  const auto key = std::make_tuple(path->string(), w, h);
+  const auto key = std::make_tuple(path->string(), w, h, fit);
   auto found = pictures_.find(key);
   if (found == pictures_.end()) {
-    // Aspect-fit inside the frame, rendered at the device size.
+    // Aspect-fit inside the frame or aspect-fill over it (cropped), rendered
+    // at the device size.
+    const Qt::AspectRatioMode mode = fit == Fit::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QString file = QString::fromStdString(path->string());
@@ -172,13 +179,13 @@ void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QR
     if (file.endsWith(".svg")) {
       QSvgRenderer svg(file);
       if (svg.isValid()) {
-        const QSizeF size = QSizeF(svg.defaultSize()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+        const QSizeF size = QSizeF(svg.defaultSize()).scaled(QSizeF(w, h), mode);
         svg.render(&ip, QRectF(QPointF((w - size.width()) / 2, (h - size.height()) / 2), size));
       }
     } else {
       const QImage source(file);
       if (!source.isNull()) {
-        const QSizeF size = QSizeF(source.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+        const QSizeF size = QSizeF(source.size()).scaled(QSizeF(w, h), mode);
         ip.drawImage(QRectF(QPointF((w - size.width()) / 2, (h - size.height()) / 2), size), source);
       }
     }
@@ -189,13 +196,13 @@ void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QR
   p.drawImage(frame, found->second);
 }
 
-void SurfacePainter::paintText(QPainter& p, const TextLook& text, bool bold, const QString& family) const {
+void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family) const {
   if (!text.visible || text.text.empty()) return;
   QFont font = family.isEmpty() ? QFont() : QFont(family);
   // Sizes are in points of the surface, which the painter maps to pixels.
   const double toFontPoints = 72.0 / std::max(1, p.device()->logicalDpiY());
   font.setPointSizeF(text.fontSize * toFontPoints);
-  font.setBold(bold);
+  font.setWeight(weight);
   const QString s = QString::fromStdString(text.text);
   // Shrink down to the minimum scale to fit the width.
   const double width = QFontMetricsF(font, p.device()).horizontalAdvance(s);
@@ -204,7 +211,8 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, bool bold, con
   }
   p.setFont(font);
   p.setPen(toQColor(text.color));
-  p.drawText(toQRect(text.frame), Qt::AlignCenter, s);
+  const Qt::Alignment across = text.align == TextAlign::leading ? Qt::AlignLeft : Qt::AlignHCenter;
+  p.drawText(toQRect(text.frame), across | Qt::AlignVCenter, s);
 }
 
 void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {
@@ -266,14 +274,16 @@ void SurfacePainter::paintMenu(QPainter& p, const ThemeMenuView& menu) const {
   const QString jua = displayFamily();
   TextLook header = menu.header();
   header.frame.width = std::max(0.0, header.frame.width);
-  paintText(p, {header.frame, header.text, header.color, 16, 1, true}, jua.isEmpty(), jua);
+  header.fontSize = 16;
+  paintText(p, header, displayWeight(jua), jua);
   const auto button = [&](const MenuButton& b, double fontSize, double radius, bool display) {
     if (!b.visible) return;
     const QPainterPath path = rounded(toQRect(b.frame), radius);
     p.fillPath(path, toQColor(b.background));
     if (b.borderWidth > 0) p.strokePath(path, QPen(toQColor(ThemeMenuView::kHot), b.borderWidth));
-    paintText(p, {b.frame, b.text, b.textColor, fontSize, display ? 0.7 : 0.6, true}, !display || jua.isEmpty(),
-              display ? jua : QString());
+    // The status line is the system font, semibold; the others the display font.
+    paintText(p, {b.frame, b.text, b.textColor, fontSize, display ? 0.7 : 0.6, true},
+              display ? displayWeight(jua) : QFont::DemiBold, display ? jua : QString());
   };
   button(menu.status(), 11, 10, false);
   button(menu.tabColor(), 12.5, 11, true);
@@ -285,11 +295,11 @@ void SurfacePainter::paintMenu(QPainter& p, const ThemeMenuView& menu) const {
       p.save();
       const QRectF picture = toQRect(chip.picture).translated(box.topLeft());
       p.setClipPath(rounded(picture, 6));
-      paintPicture(p, chip.preview, picture);
+      paintPicture(p, chip.preview, picture, Fit::fill);
       p.restore();
     }
     if (chip.borderWidth > 0) p.strokePath(rounded(box, 7), QPen(toQColor(chip.borderColor), chip.borderWidth));
-    paintText(p, {chip.name, chip.nameText, Color::hex(0x3C3E46), 11, 0.7, true}, jua.isEmpty(), jua);
+    paintText(p, {chip.name, chip.nameText, Color::hex(0x3C3E46), 11, 0.7, true}, displayWeight(jua), jua);
   }
   p.restore();
 }
@@ -305,8 +315,8 @@ void SurfacePainter::paintToast(QPainter& p, const ToastLook& t) const {
   p.fillPath(rounded(toQRect(t.faceBg), t.faceBgRadius), toQColor(t.faceBgColor));
   if (t.face.visible) paintPicture(p, t.face.picture, toQRect(t.face.frame));
   const QString jua = displayFamily();
-  paintText(p, t.title, jua.isEmpty(), jua);
-  paintText(p, t.sub, jua.isEmpty(), jua);
+  paintText(p, t.title, displayWeight(jua), jua);
+  paintText(p, t.sub, displayWeight(jua), jua);
   if (t.deco.visible) paintPicture(p, t.deco.picture, toQRect(t.deco.frame));
   p.restore();
 }
@@ -318,7 +328,7 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
   if (const auto picture = view.backgroundPicture()) {
     p.save();
     p.setClipRect(QRectF(0, 0, size.width, size.height));
-    paintPicture(p, *picture, QRectF(0, 0, size.width, size.height));
+    paintPicture(p, *picture, QRectF(0, 0, size.width, size.height), Fit::fill);
     p.restore();
   }
   for (size_t i = 0; i < view.keys().size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QImage>
@@ -31,12 +32,15 @@ class SurfacePainter {
   void paintToast(QPainter& p, const ToastLook& look) const;
 
  private:
-  void paintPicture(QPainter& p, const std::string& name, const QRectF& frame) const;
-  void paintText(QPainter& p, const TextLook& text, bool bold = false, const QString& family = {}) const;
+  // How a picture meets its frame: whole inside it, or filling it (cropped).
+  enum class Fit { inside, fill };
+  void paintPicture(QPainter& p, const std::string& name, const QRectF& frame, Fit fit = Fit::inside) const;
+  void paintText(QPainter& p, const TextLook& text, QFont::Weight weight = QFont::Normal,
+                 const QString& family = {}) const;
 
   const Resources& resources_;
   // Pictures rasterised once per file and device size.
-  mutable std::map<std::tuple<std::string, int, int>, QImage> pictures_;
+  mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };
 
 QColor toQColor(const Color& c);

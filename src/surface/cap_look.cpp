@@ -171,7 +171,8 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   look.label.text = cap.label;
   look.label.fontSize = cap.labelFontSize;
   look.label.minScale = 0.5;
-  look.hint = TextLook{{face.x + 5, face.y + 2, 20, 13}, cap.hint, look.hint.color, 10, 1, cap.hintVisible};
+  look.hint = TextLook{{face.x + 5, face.y + 2, 20, 13}, cap.hint, look.hint.color, 10, 1, cap.hintVisible,
+                       TextAlign::leading};
 
   if (cap.icon) {
     const double s = fh * cap.iconScale;

@@ -30,6 +30,9 @@ struct Shadow {
   bool operator==(const Shadow&) const = default;
 };
 
+// Where a text sits across its frame (it is always centred vertically).
+enum class TextAlign { center, leading };
+
 struct TextLook {
   Rect frame;
   std::string text;
@@ -37,6 +40,7 @@ struct TextLook {
   double fontSize = 0;
   double minScale = 1;  // the font may shrink to this fraction to fit the width
   bool visible = true;
+  TextAlign align = TextAlign::center;
   bool operator==(const TextLook&) const = default;
 };
 

@@ -105,7 +105,7 @@ std::optional<std::string> ThemeMenuView::item(Point p) const {
 }
 
 TextLook ThemeMenuView::header() const {
-  return TextLook{{12, 6, panel_.width - 20, 22}, "테마 바꾸기", rgb(30, 32, 40), 16, 1, true};
+  return TextLook{{12, 6, panel_.width - 20, 22}, "테마 바꾸기", rgb(30, 32, 40), 16, 1, true, TextAlign::leading};
 }
 
 }  // namespace fumblo

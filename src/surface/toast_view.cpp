@@ -60,8 +60,11 @@ ToastLook ToastView::look(Appearance appearance) const {
   look.face = PictureLook{true, {x + 10, y + 9, 32, 32},
                           resources_.hasPicture(mascot) ? mascot : std::string("space_logo")};
   look.face.visible = resources_.hasPicture(look.face.picture);
-  look.title = TextLook{{x + 52.5, y + 6, w - 102.5, 22}, title_, Color::hex(0x36282C), 16, 0.7, true};
-  look.sub = TextLook{{x + 52.5, y + 27, w - 102.5, 17}, sub_, Color::hex(0x82767A), 12, 0.7, true};
+  // Both lines start next to the mascot circle.
+  look.title = TextLook{{x + 52.5, y + 6, w - 102.5, 22}, title_, Color::hex(0x36282C), 16, 0.7, true,
+                        TextAlign::leading};
+  look.sub = TextLook{{x + 52.5, y + 27, w - 102.5, 17}, sub_, Color::hex(0x82767A), 12, 0.7, true,
+                      TextAlign::leading};
   const std::string deco = "deco_" + theme_.id;
   look.deco = PictureLook{resources_.hasPicture(deco), {x + w - 47.5, y + 7, 36, 36}, deco};
   return look;

@@ -2,6 +2,7 @@
 // pressed look, popups, the menu, banners and the report screen; and touches
 // on the keyboard type into the host field.
 #include <QApplication>
+#include <fstream>
 #include <QPlainTextEdit>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -139,6 +140,107 @@ TEST_F(ShellTest, ABannerFadesIn) {
   const ToastLook look = view.toast().look(Appearance::light);
   const QPoint inPill(static_cast<int>((look.pill.x + look.pill.width * 0.5) * 2), static_cast<int>((look.pill.y + 46) * 2));
   EXPECT_LT(distance(grab().pixelColor(inPill), Color::white()), 12);
+}
+
+// The left-most column in area (points, at 2 pixels a point) holding a pixel
+// far from the colour at the area's right end: where a text's ink starts.
+std::optional<double> inkStart(const QImage& image, const Rect& area) {
+  for (int x = static_cast<int>(area.x * 2); x < static_cast<int>(area.maxX() * 2); ++x) {
+    for (int y = static_cast<int>(area.y * 2); y < static_cast<int>(area.maxY() * 2); ++y) {
+      const QColor background = image.pixelColor(static_cast<int>(area.maxX() * 2) - 1, y);
+      const QColor c = image.pixelColor(x, y);
+      const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue());
+      if (d > 80) return x / 2.0;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(ShellTest, LabelsHintsAndBannerLinesSitWhereTheDesignPutsThem) {
+  KeyboardView& view = controller.view();
+  // The menu's header is a plain label at the panel's left, clear of the status pill.
+  const Rect space = view.keys()[*view.indexOf(keyid::kSpace)].frame;
+  view.menu().show("default", "color", space, "고친 오타 0 · 다음 리포트 100", view.size());
+  const TextLook header = view.menu().header();
+  const Rect panel = view.menu().panel();
+  const Rect headerArea{panel.x + header.frame.x, panel.y + header.frame.y, 60, header.frame.height};
+  const auto headerInk = inkStart(grab(), headerArea);
+  ASSERT_TRUE(headerInk) << "the header is not drawn";
+  EXPECT_LT(*headerInk, headerArea.x + 3);
+  view.closeMenu();
+
+  // The language key's small hint starts at the left of its box.
+  for (const char* theme : {"default", "winter"}) {
+    apply(theme);
+    const size_t lang = *view.indexOf(keyid::kLang);
+    const CapLook look = view.capLookAt(lang);
+    const Rect f = view.keys()[lang].frame;
+    const Rect hintTop{f.x + look.hint.frame.x, f.y + look.hint.frame.y + 1, look.hint.frame.width, 7};
+    const auto hintInk = inkStart(grab(), hintTop);
+    ASSERT_TRUE(hintInk) << theme;
+    EXPECT_LT(*hintInk, hintTop.x + 2) << theme;
+  }
+
+  // A banner's lines start next to the mascot circle.
+  apply("default");
+  view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
+  queue.advance(1);
+  const ToastLook banner = view.toast().look(Appearance::light);
+  for (const TextLook& line : {banner.title, banner.sub}) {
+    const auto ink = inkStart(grab(), line.frame);
+    ASSERT_TRUE(ink) << line.text;
+    EXPECT_LT(*ink, line.frame.x + 4) << line.text;
+  }
+}
+
+// Pictures that fill their frames: the keyboard's background and the theme
+// menu's chip previews, on a panel much wider than a phone.
+TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "pictures");
+  std::ofstream(dir.path() / "pictures/bg_winter.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="390" height="236"><rect width="390" height="236" fill="#ff0000"/></svg>)";
+  QImage blue(100, 60, QImage::Format_RGB32);
+  blue.fill(QColor(0, 0, 255));
+  for (const auto& [id, cap] : KBTheme::caps()) {
+    for (const KBTheme& theme : KBTheme::colors()) {
+      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + id + ".jpg")).string()));
+    }
+  }
+  ManualQueue queue;
+  MemoryTextDocument document{&queue};
+  MemoryPreferences preferences;
+  RecordingFeedback feedback;
+  DirectoryResources resources(dir.path());
+  KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
+  KeyboardWidget widget{controller.view(), resources};
+  controller.viewDidLoad();
+  widget.resize(900 * 2, 236 * 2);
+  widget.setScale(2);
+  controller.themeStore().save("winter");
+  controller.viewWillAppear();
+  KeyboardView& view = controller.view();
+  ASSERT_TRUE(view.backgroundPicture());
+  QImage image = widget.grab().toImage();
+  const QColor edge = image.pixelColor(1, 236);  // the left margin, half way down
+  EXPECT_GT(edge.red(), 200) << "the background picture does not reach the keyboard's edge";
+  EXPECT_LT(edge.blue(), 60);
+
+  controller.themeStore().save("default");
+  controller.viewWillAppear();
+  const Rect space = view.keys()[*view.indexOf(keyid::kSpace)].frame;
+  view.menu().show("default", "color", space, "", view.size());
+  const MenuChip& chip = view.menu().chips().front();
+  ASSERT_TRUE(chip.previewExists);
+  const Rect panel = view.menu().panel();
+  const Rect picture{panel.x + chip.box.x + chip.picture.x, panel.y + chip.box.y + chip.picture.y, chip.picture.width,
+                     chip.picture.height};
+  ASSERT_GT(picture.width, picture.height * 100 / 60 + 10) << "the chip is not wider than its preview";
+  image = widget.grab().toImage();
+  const QColor left = image.pixelColor(static_cast<int>((picture.x + 4) * 2), static_cast<int>(picture.midY() * 2));
+  EXPECT_GT(left.blue(), 200) << "the preview does not fill its chip";
+  EXPECT_LT(left.red(), 60);
 }
 
 QStringList visibleTexts(QQuickItem* item) {

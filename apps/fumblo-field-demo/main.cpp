@@ -1,0 +1,50 @@
+// A plain Qt program with one text field, for trying the keyboard's
+// input-method plugin in a program nobody here wrote the field of, and for
+// the picture of the panel under such a program (--screenshot).
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("fumblo-field-demo");
+  QCommandLineParser parser;
+  parser.setApplicationDescription("A Qt program with one text field.");
+  parser.addHelpOption();
+  const QCommandLineOption text("text", "Text the field starts with.", "TEXT");
+  const QCommandLineOption screenshot("screenshot",
+                                      "Save the whole screen (the field and the keyboard panel) to FILE and exit.",
+                                      "FILE");
+  parser.addOptions({text, screenshot});
+  parser.process(app);
+
+  QWidget window;
+  window.setWindowTitle("A Qt program");
+  auto* layout = new QVBoxLayout(&window);
+  auto* field = new QLineEdit(parser.value(text));
+  layout->addWidget(new QLabel("An ordinary Qt program (a QLineEdit):"));
+  layout->addWidget(field);
+  layout->addStretch(1);
+  window.setGeometry(0, 0, 800, 366);
+  window.show();
+  field->setFocus();
+  field->end(false);
+
+  if (parser.isSet(screenshot)) {
+    // The panel appears when the field takes the focus; give it a moment.
+    QTimer::singleShot(300, [&] {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      const bool saved = screen && screen->grabWindow(0).save(parser.value(screenshot));
+      if (!saved) std::cerr << "fumblo-field-demo: cannot write " << parser.value(screenshot).toStdString() << "\n";
+      QApplication::exit(saved ? 0 : 1);
+    });
+  }
+  return QApplication::exec();
+}
