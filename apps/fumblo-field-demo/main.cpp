@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
   field->setFocus();
   field->end(false);
 
+  // Says what the field holds as the program quits, for scripts that drive it.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                   [field] { std::cout << "typed:" << field->text().toStdString() << std::endl; });
+
   if (parser.isSet(screenshot)) {
     // The panel appears when the field takes the focus; give it a moment.
     QTimer::singleShot(300, [&] {

@@ -20,7 +20,39 @@ bool acceptsInput(QObject* object) {
   return query.value(Qt::ImEnabled).toBool();
 }
 
+// The living input context, for the clean-up that runs as the host
+// application is destroyed. A program has at most one.
+QPointer<InputContext>& living() {
+  static QPointer<InputContext> context;
+  return context;
+}
+
 }  // namespace
+
+InputContext::InputContext() {
+  living() = this;
+  // Both run before Qt closes its window-system connection: the end of the
+  // host's event loop, and (for hosts that never run one, or leave it
+  // otherwise) the first clean-up steps of the application's destruction.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    connect(app, &QCoreApplication::aboutToQuit, this, &InputContext::dropPanel);
+  }
+  qAddPostRoutine([] {
+    if (living()) living()->dropPanel();
+  });
+}
+
+InputContext::~InputContext() {
+  if (living() == this) living() = nullptr;
+}
+
+void InputContext::dropPanel() {
+  closing_ = true;
+  if (fieldWindow_) fieldWindow_->removeEventFilter(this);
+  fieldWindow_ = nullptr;
+  field_ = nullptr;
+  panel_.reset();
+}
 
 KeyboardPanel& InputContext::panel() {
   if (!panel_) {
@@ -61,6 +93,7 @@ bool InputContext::panelHasFocus() const {
 }
 
 void InputContext::showFor(QObject* field) {
+  if (closing_) return;
   QWindow* window = QGuiApplication::focusWindow();
   panel().showFor(field, window ? window->screen() : QGuiApplication::primaryScreen());
 }

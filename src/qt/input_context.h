@@ -14,6 +14,11 @@ namespace fumblo {
 // focused field brings it back after it made way for the next keyboard.
 class InputContext final : public QPlatformInputContext {
  public:
+  InputContext();
+  ~InputContext() override;
+  InputContext(const InputContext&) = delete;
+  InputContext& operator=(const InputContext&) = delete;
+
   bool isValid() const override { return true; }
   void setFocusObject(QObject* object) override;
   void update(Qt::InputMethodQueries queries) override;
@@ -35,11 +40,16 @@ class InputContext final : public QPlatformInputContext {
   // Hides once the event loop turns, unless a field has taken focus by then.
   void hideSoon();
   void watchWindow(QWindow* window);
+  // Everything the keyboard made in the host goes (saving what it learned):
+  // the host is quitting, and Qt's window-system connection may close before
+  // this input context is destroyed.
+  void dropPanel();
 
   std::unique_ptr<KeyboardPanel> panel_;  // built when a field first needs it
   QPointer<QObject> field_;
   QPointer<QWindow> fieldWindow_;
   bool hideQueued_ = false;
+  bool closing_ = false;  // the host is quitting: no new panel
   // True for the rest of the event-loop turn in which a field took focus:
   // the field that lost it may still ask to hide the keyboard.
   bool settling_ = false;
