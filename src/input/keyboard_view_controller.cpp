@@ -344,11 +344,7 @@ void KeyboardViewController::verifyWord() {
 bool KeyboardViewController::holdsWord(std::string_view c) const {
   if (endsWith(c, shown_)) {
     // The word must also start a character of its own in the field.
-    const size_t at = c.size() - shown_.size();
-    if (at == 0) return true;
-    const size_t from = at > kMarkBytes ? at - kMarkBytes : 0;
-    const auto cuts = graphemes_.boundaries(c.substr(from));
-    return std::binary_search(cuts.begin(), cuts.end(), at - from);
+    return graphemes_.isBoundary(c, c.size() - shown_.size());
   }
   // A host that cuts its context short may show only the word's tail.
   return !c.empty() && c.size() < shown_.size() && endsWith(shown_, c);

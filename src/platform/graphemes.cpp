@@ -4,6 +4,9 @@
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace fumblo {
 
 Graphemes::Graphemes() {
@@ -50,11 +53,38 @@ std::vector<std::string_view> Graphemes::split(std::string_view text) const {
   return out;
 }
 
+bool Graphemes::isBoundary(std::string_view text, size_t offset) const {
+  if (offset == 0 || offset >= text.size()) return offset <= text.size();
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  std::optional<bool> answer;
+  if (iterator_ && U_SUCCESS(status)) {
+    iterator_->setText(ut, status);
+    if (U_SUCCESS(status)) answer = iterator_->isBoundary(static_cast<int32_t>(offset)) != 0;
+  }
+  utext_close(ut);
+  if (answer) return *answer;
+  const auto cuts = boundaries(text);
+  return std::binary_search(cuts.begin(), cuts.end(), offset);
+}
+
 std::string_view Graphemes::last(std::string_view text) const {
   if (text.empty()) return text;
+  // From the end backwards: the cost does not grow with the text before.
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  int32_t start = icu::BreakIterator::DONE;
+  if (iterator_ && U_SUCCESS(status)) {
+    iterator_->setText(ut, status);
+    if (U_SUCCESS(status)) {
+      iterator_->last();
+      start = iterator_->previous();
+    }
+  }
+  utext_close(ut);
+  if (start != icu::BreakIterator::DONE && static_cast<size_t>(start) < text.size()) return text.substr(static_cast<size_t>(start));
   const auto cuts = boundaries(text);
-  const size_t start = cuts[cuts.size() - 2];
-  return text.substr(start);
+  return text.substr(cuts[cuts.size() - 2]);
 }
 
 }  // namespace fumblo

@@ -43,7 +43,7 @@ void MemoryTextDocument::deleteBackward() {
 
 std::optional<std::string> MemoryTextDocument::contextBeforeInput() const {
   if (contextAbsent_) return std::nullopt;
-  std::string context = text_.substr(0, selectionStart());
+  std::string context(utf8Tail(std::string_view(text_).substr(0, selectionStart())));
   if (lag_ > 0 && clock_) {
     // The oldest change still inside the lag window shows what the host saw
     // before it.
@@ -60,7 +60,7 @@ std::optional<std::string> MemoryTextDocument::contextBeforeInput() const {
 
 std::optional<std::string> MemoryTextDocument::contextAfterInput() const {
   if (contextAbsent_) return std::nullopt;
-  return limited(text_.substr(selectionEnd()), false);
+  return limited(std::string(utf8Head(std::string_view(text_).substr(selectionEnd()))), false);
 }
 
 std::string MemoryTextDocument::limited(std::string context, bool keepEnd) const {
@@ -106,7 +106,7 @@ void MemoryTextDocument::setSelection(size_t anchorCharacter, size_t cursorChara
 void MemoryTextDocument::remember() {
   if (!clock_ || lag_ <= 0) return;
   const Instant now = clock_->now();
-  past_.emplace_back(now, textBeforeCursor());
+  past_.emplace_back(now, std::string(utf8Tail(std::string_view(text_).substr(0, cursor_))));
   while (!past_.empty() && past_.front().first < now - lag_) past_.pop_front();
 }
 

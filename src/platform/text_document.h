@@ -1,10 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace fumblo {
+
+// The context a document hands the keyboard is a bounded tail (and head) of
+// the text around the cursor: the keyboard needs only the word being typed
+// and a little before it, so no keystroke costs more in a long field.
+inline constexpr size_t kContextBytes = 1024;
+
+// The last at most maxBytes of UTF-8 text, starting on a code point.
+inline std::string_view utf8Tail(std::string_view text, size_t maxBytes = kContextBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t start = text.size() - maxBytes;
+  while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+  return text.substr(start);
+}
+
+// The first at most maxBytes of UTF-8 text, ending before a code point.
+inline std::string_view utf8Head(std::string_view text, size_t maxBytes = kContextBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 // The text field the keyboard types into, as the host lets the keyboard see
 // it. Edits happen at the cursor and take effect in call order; with text
@@ -19,11 +41,12 @@ class TextDocument {
   virtual void insertText(std::string_view text) = 0;
   // Removes one user-perceived character before the cursor.
   virtual void deleteBackward() = 0;
-  // The text before the cursor (before the selection's start); none when the
-  // field does not tell.
+  // The text before the cursor (before the selection's start), at least its
+  // last kContextBytes when there are that many; none when the field does
+  // not tell.
   virtual std::optional<std::string> contextBeforeInput() const = 0;
-  // The text after the cursor (after the selection's end); none when the
-  // field does not tell. May be cut short at its end.
+  // The text after the cursor (after the selection's end), at least its
+  // first kContextBytes; none when the field does not tell.
   virtual std::optional<std::string> contextAfterInput() const { return std::nullopt; }
   // Whether text is selected in the field.
   virtual bool hasSelection() const { return false; }

@@ -9,6 +9,9 @@
 namespace fumblo {
 namespace {
 
+// UTF-16 units of context handed to the keyboard: at least kContextBytes.
+constexpr int kContextUnits = static_cast<int>(kContextBytes);
+
 constexpr auto kPrivateHints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
 
 QVariant ask(QObject* field, Qt::InputMethodQuery query) {
@@ -96,7 +99,10 @@ void InputMethodDocument::deleteBackward() {
     commit(QString(), start - end, end - start);
     return;
   }
-  const std::string before = textBefore(*around).toStdString();
+  QString head = textBefore(*around);
+  head = head.right(kContextUnits);  // the last character is all that matters
+  if (!head.isEmpty() && head.front().isLowSurrogate()) head.remove(0, 1);
+  const std::string before = head.toStdString();
   const std::string_view last = graphemes_.last(before);
   if (last.empty()) return;
   const int length = units(last);
@@ -106,13 +112,19 @@ void InputMethodDocument::deleteBackward() {
 std::optional<std::string> InputMethodDocument::contextBeforeInput() const {
   const auto around = surrounding();
   if (!around) return std::nullopt;
-  return around->text.left(std::min(around->cursor, around->anchor)).toStdString();
+  const int end = std::min(around->cursor, around->anchor);
+  const int start = std::max(0, end - kContextUnits);
+  QString text = around->text.mid(start, end - start);
+  if (!text.isEmpty() && text.front().isLowSurrogate()) text.remove(0, 1);
+  return text.toStdString();
 }
 
 std::optional<std::string> InputMethodDocument::contextAfterInput() const {
   const auto around = surrounding();
   if (!around) return std::nullopt;
-  return around->text.mid(std::max(around->cursor, around->anchor)).toStdString();
+  QString text = around->text.mid(std::max(around->cursor, around->anchor), kContextUnits);
+  if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+  return text.toStdString();
 }
 
 bool InputMethodDocument::hasSelection() const {

@@ -1,15 +1,31 @@
 #include "qt/plain_text_document.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace fumblo {
 namespace {
 
-// The text before the cursor, or before the selection's start.
+// UTF-16 units of context handed to the keyboard: at least kContextBytes.
+constexpr int kContextUnits = static_cast<int>(kContextBytes);
+
+// The document's text from one position to another, with line breaks as "\n".
+QString textBetween(const QTextDocument& document, int from, int to) {
+  QTextCursor range(const_cast<QTextDocument*>(&document));
+  range.setPosition(from);
+  range.setPosition(to, QTextCursor::KeepAnchor);
+  QString text = range.selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+// The text before the cursor (or the selection's start), its last units only.
 QString before(const QPlainTextEdit& edit) {
-  const QTextCursor cursor = edit.textCursor();
-  return edit.toPlainText().left(cursor.selectionStart());
+  const int end = edit.textCursor().selectionStart();
+  QString text = textBetween(*edit.document(), std::max(0, end - kContextUnits), end);
+  if (!text.isEmpty() && text.front().isLowSurrogate()) text.remove(0, 1);
+  return text;
 }
 
 }  // namespace
@@ -47,12 +63,16 @@ std::optional<std::string> PlainTextDocument::contextBeforeInput() const {
 
 std::optional<std::string> PlainTextDocument::contextAfterInput() const {
   if (!edit_) return std::nullopt;
-  return edit_->toPlainText().mid(edit_->textCursor().selectionEnd()).toStdString();
+  const int start = edit_->textCursor().selectionEnd();
+  const int end = std::min(start + kContextUnits, edit_->document()->characterCount() - 1);
+  QString text = textBetween(*edit_->document(), start, std::max(start, end));
+  if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+  return text.toStdString();
 }
 
 bool PlainTextDocument::hasSelection() const { return edit_ && edit_->textCursor().hasSelection(); }
 
-bool PlainTextDocument::hasText() const { return edit_ && !edit_->toPlainText().isEmpty(); }
+bool PlainTextDocument::hasText() const { return edit_ && !edit_->document()->isEmpty(); }
 
 void PlainTextDocument::adjustTextPosition(int offset) {
   if (!edit_) return;
