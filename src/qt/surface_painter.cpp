@@ -216,6 +216,11 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
 }
 
 void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {
+  paintCapBody(p, c);
+  paintCapContent(p, c);
+}
+
+void SurfacePainter::paintCapBody(QPainter& p, const CapLook& c) const {
   const QRectF bounds = toQRect(c.bounds);
   if (c.capShadow.outline) paintShadow(p, toQPath(*c.capShadow.outline), c.capShadow);
   if (c.capBackground.a > 0) p.fillPath(rounded(bounds, c.capRadius), toQColor(c.capBackground));
@@ -239,11 +244,61 @@ void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {
                          std::max(0.0, c.faceRadius - c.faceBorderWidth / 2)),
                  QPen(toQColor(c.faceBorderColor), c.faceBorderWidth));
   }
+}
+
+void SurfacePainter::paintCapContent(QPainter& p, const CapLook& c) const {
   paintText(p, c.label);
   paintText(p, c.hint);
   if (c.icon.visible) paintPicture(p, c.icon.picture, toQRect(c.icon.frame));
   if (c.sticker.visible) paintPicture(p, c.sticker.picture, toQRect(c.sticker.frame));
   if (c.sprinkle.visible) paintPicture(p, c.sprinkle.picture, toQRect(c.sprinkle.frame));
+}
+
+void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size_t index, const CapLook& look) const {
+  const Rect& f = view.keys()[index].frame;
+  const double reach = KeyboardView::kShadowReach;
+  const QTransform device = p.deviceTransform();
+  const double scale = device.m11();
+  if (device.isRotating() || scale <= 0 || std::abs(device.m22() - scale) > 1e-9) {
+    p.save();
+    p.translate(f.x, f.y);
+    paintCapBody(p, look);
+    p.restore();
+    return;
+  }
+  // The image starts on a whole device pixel; the cap's offset within that
+  // pixel (in quarters) is part of the look, so edges land where they would.
+  const QPointF corner = device.map(QPointF(f.x - reach, f.y - reach));
+  const QPoint pixel(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
+  const double phaseX = std::round((corner.x() - pixel.x()) * 4) / 4;
+  const double phaseY = std::round((corner.y() - pixel.y()) * 4) / 4;
+  const KeyCap& cap = view.caps()[index];
+  const KBTheme& theme = view.theme();
+  const std::string key = theme.id + '|' + theme.cap + '|' + (view.appearance() == Appearance::dark ? 'd' : 'l') +
+                          '|' + std::to_string(f.width) + 'x' + std::to_string(f.height) + '|' +
+                          std::to_string(cap.isSpecial) + std::to_string(cap.isDown) + std::to_string(cap.isAccent) +
+                          '|' + std::to_string(scale) + '|' + std::to_string(phaseX) + ',' + std::to_string(phaseY);
+  auto found = bodies_.find(key);
+  if (found == bodies_.end()) {
+    QImage image(static_cast<int>(std::ceil((f.width + 2 * reach) * scale + 1)),
+                 static_cast<int>(std::ceil((f.height + 2 * reach) * scale + 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHints(p.renderHints());
+    ip.translate(phaseX, phaseY);
+    ip.scale(scale, scale);
+    ip.translate(reach, reach);
+    paintCapBody(ip, look);
+    ip.end();
+    // A theme or size change leaves old bodies unused: start afresh then.
+    if (bodies_.size() > 256) bodies_.clear();
+    found = bodies_.emplace(key, std::move(image)).first;
+  }
+  p.save();
+  const double ratio = p.device()->devicePixelRatioF();
+  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels from here
+  p.drawImage(pixel, found->second);
+  p.restore();
 }
 
 void SurfacePainter::paintPopup(QPainter& p, const PopupLook& look) const {
@@ -337,9 +392,11 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
     if (dirty && !dirty->intersects(QRectF(f.x - reach, f.y - reach, f.width + 2 * reach, f.height + 2 * reach))) {
       continue;
     }
+    const CapLook look = view.capLookAt(i);
+    paintCachedBody(p, view, i, look);
     p.save();
     p.translate(f.x, f.y);
-    paintCap(p, view.capLookAt(i));
+    paintCapContent(p, look);
     p.restore();
   }
   for (const auto& [touch, popup] : view.popups()) paintPopup(p, popup);

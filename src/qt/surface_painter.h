@@ -27,6 +27,10 @@ class SurfacePainter {
   // Paints the keyboard, or only what lies in dirty (points) when given.
   void paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
   void paintCap(QPainter& p, const CapLook& look) const;
+  // The cap's shape, shading and shadows, without what is written on it.
+  void paintCapBody(QPainter& p, const CapLook& look) const;
+  // What is written or pictured on the face: label, hint, icon, sticker, sprinkle.
+  void paintCapContent(QPainter& p, const CapLook& look) const;
   void paintPopup(QPainter& p, const PopupLook& look) const;
   void paintMenu(QPainter& p, const ThemeMenuView& menu) const;
   void paintToast(QPainter& p, const ToastLook& look) const;
@@ -38,7 +42,13 @@ class SurfacePainter {
   void paintText(QPainter& p, const TextLook& text, QFont::Weight weight = QFont::Normal,
                  const QString& family = {}) const;
 
+  // Paints the body of key i from an image made once per look and device
+  // size: a tap repaints a cap by copying pixels, not by shading it anew.
+  void paintCachedBody(QPainter& p, const KeyboardView& view, size_t index, const CapLook& look) const;
+
   const Resources& resources_;
+  // Cap bodies as device-pixel images, by everything the body depends on.
+  mutable std::map<std::string, QImage> bodies_;
   // Pictures rasterised once per file and device size.
   mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };

@@ -243,6 +243,59 @@ TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
   EXPECT_LT(left.red(), 60);
 }
 
+// Cap bodies come from images made once; they must look as if painted anew.
+TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
+  SurfacePainter painter(resources);
+  KeyboardView& view = controller.view();
+  for (const char* theme : {"default", "mint", "coral", "winter", "oled"}) {
+    for (const auto& [cap, name] : KBTheme::caps()) {
+      for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        apply(theme, cap);
+        view.setAppearance(appearance);
+        const Rect h = view.keys()[*view.indexOf("ㅎ")].frame;
+        view.touchesBegan({{1, {h.midX(), h.midY()}}});  // one cap pressed too
+        QImage cached(390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied);
+        QImage direct = cached;
+        for (QImage* image : {&cached, &direct}) {
+          image->setDevicePixelRatio(3);
+          image->fill(Qt::white);
+        }
+        {
+          QPainter p(&cached);
+          p.setRenderHint(QPainter::Antialiasing);
+          painter.paintKeyboard(p, view);
+          painter.paintKeyboard(p, view);  // the second time from the cache
+        }
+        {
+          QPainter p(&direct);
+          p.setRenderHint(QPainter::Antialiasing);
+          p.fillRect(QRectF(0, 0, 390, 236), toQColor(view.background()));
+          for (size_t i = 0; i < view.keys().size(); ++i) {
+            p.save();
+            p.translate(view.keys()[i].frame.x, view.keys()[i].frame.y);
+            painter.paintCap(p, view.capLookAt(i));
+            p.restore();
+          }
+          for (const auto& [touch, popup] : view.popups()) painter.paintPopup(p, popup);
+        }
+        int worst = 0;
+        for (int y = 0; y < cached.height(); ++y) {
+          const auto* a = reinterpret_cast<const QRgb*>(cached.constScanLine(y));
+          const auto* b = reinterpret_cast<const QRgb*>(direct.constScanLine(y));
+          for (int x = 0; x < cached.width(); ++x) {
+            worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                              std::abs(qBlue(a[x]) - qBlue(b[x]))});
+          }
+        }
+        // Edges may move by the quarter pixel the cache rounds to.
+        std::cerr << theme << "/" << cap << " worst " << worst << "\n";
+        EXPECT_LT(worst, 96) << theme << "/" << cap << (appearance == Appearance::dark ? " dark" : "");
+        view.touchesCancelled({{1, {h.midX(), h.midY()}}});
+      }
+    }
+  }
+}
+
 QStringList visibleTexts(QQuickItem* item) {
   QStringList out;
   if (!item || !item->isVisible()) return out;
