@@ -1,5 +1,6 @@
 // The keyboard in a phone-sized window over a text field.
 #include <QApplication>
+#include <QQuickWindow>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
@@ -25,6 +26,10 @@ std::optional<Page> pageNamed(const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The report screen's Qt Quick draws in software: the keyboard window stays
+  // a plain raster window, so opening the report never re-creates it, and no
+  // GPU context is loaded for one small screen.
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-keyboard");
   QCommandLineParser parser;

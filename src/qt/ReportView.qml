@@ -4,14 +4,25 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-Rectangle {
+Pane {
     id: root
     // The screen's bridge; inside the keyboard it comes from the context.
     property QtObject report: typeof reportBridge !== "undefined" ? reportBridge : null
-    color: palette.alternateBase.hslLightness > 0.5 ? "#f2f2f7" : "#1c1c1e"
+    // The keyboard's points-to-pixels scale and appearance, when it hosts the screen.
+    readonly property real uiScale: typeof reportScale !== "undefined" && reportScale > 0 ? reportScale : 1
+    readonly property bool dark: typeof reportDark !== "undefined" ? reportDark
+                                 : palette.window.hslLightness < 0.5
     readonly property string display: report.displayFamily
     readonly property color secondary: "#8a8a8e"
-    readonly property color cell: "#e5e5ea"
+    readonly property color cell: dark ? "#3a3a3c" : "#e5e5ea"
+    padding: 0
+    palette.windowText: dark ? "#ffffff" : "#000000"
+    palette.text: dark ? "#ffffff" : "#000000"
+    palette.buttonText: dark ? "#0a84ff" : "#007aff"
+    palette.button: dark ? "#2c2c2e" : "#ffffff"
+    palette.base: dark ? "#2c2c2e" : "#ffffff"
+    palette.window: dark ? "#1c1c1e" : "#f2f2f7"
+    background: Rectangle { color: root.dark ? "#1c1c1e" : "#f2f2f7" }
 
     component Header: Label {
         font.family: root.display
@@ -25,7 +36,7 @@ Rectangle {
         Layout.fillWidth: true
         implicitHeight: inner.implicitHeight + 20
         radius: 10
-        color: "white"
+        color: root.dark ? "#2c2c2e" : "white"
         ColumnLayout {
             id: inner
             anchors.fill: parent
@@ -33,6 +44,14 @@ Rectangle {
             spacing: 6
         }
     }
+
+    // Laid out in points, drawn at the keyboard's scale.
+    Item {
+        id: page
+        width: root.width / root.uiScale
+        height: root.height / root.uiScale
+        scale: root.uiScale
+        transformOrigin: Item.TopLeft
 
     ColumnLayout {
         anchors.fill: parent
@@ -82,7 +101,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     spacing: 3
-                    Label { text: report.headline; font.pixelSize: 16; font.bold: true; color: "#2e5a28" }
+                    Label { text: report.headline; font.pixelSize: 16; font.bold: true; color: root.dark ? "#7fd27a" : "#2e5a28" }
                     Label { text: report.nextLine; font.pixelSize: 13; color: root.secondary }
                 }
                 TabBar {
@@ -225,6 +244,8 @@ Rectangle {
                 }
             }
         }
+    }
+
     }
 
     Dialog {

@@ -91,7 +91,9 @@ void KeyboardPanel::sync() {
   if (isVisible()) place();
   const ReportHost* host = controller_->reportHost();
   if (host && !report_) {
-    report_ = createReportWindow(*host, controller_->themeStore(), queue_, this, [this] { sync(); });
+    const ReportHost shown = *host;  // making the screen may run events that close the report
+    const ReportLook look{1, controller_->view().appearance() == Appearance::dark};
+    report_ = createReportWindow(shown, controller_->themeStore(), queue_, this, look, [this] { sync(); });
     report_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     report_->setGeometry(QRect(QPoint(0, 0), size()));
     report_->show();

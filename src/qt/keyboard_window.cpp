@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,7 +82,10 @@ void KeyboardWindow::sync() {
   if (keyboard_->height() != height) keyboard_->setFixedHeight(height);
   const ReportHost* host = controller_->reportHost();
   if (host && !report_) {
-    report_ = createReportWidget(*host, controller_->themeStore(), queue_, keyboard_, [this] { sync(); });
+    // A copy: making the screen may run events that close the report.
+    const ReportHost shown = *host;
+    const ReportLook look{options_.scale, controller_->view().appearance() == Appearance::dark};
+    report_ = createReportWidget(shown, controller_->themeStore(), queue_, keyboard_, look, [this] { sync(); });
     report_->setGeometry(keyboard_->rect());
     report_->show();
   } else if (!host && report_) {
@@ -111,10 +115,14 @@ void KeyboardWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::ActivationChange || !keyboard_->isVisible()) return;
   if (!isActiveWindow()) {
-    if (away_) return;
-    away_ = true;
-    controller_->viewWillDisappear();  // saves what was learned
-    sync();
+    // Only a focus that stays elsewhere counts: a window system may take it
+    // for a moment while the window changes.
+    QTimer::singleShot(0, this, [this] {
+      if (away_ || isActiveWindow() || !keyboard_->isVisible()) return;
+      away_ = true;
+      controller_->viewWillDisappear();  // saves what was learned
+      sync();
+    });
   } else if (away_) {
     // A reset, a theme or learning from another program, or a new day may
     // have come meanwhile.

@@ -27,12 +27,18 @@ ReportBridge* makeBridge(const ReportHost& host, const ThemeStore& store, const 
   return new ReportBridge(std::move(model), owner);
 }
 
+void setLook(QQmlContext& context, const ReportLook& look) {
+  context.setContextProperty("reportScale", look.scale);
+  context.setContextProperty("reportDark", look.dark);
+}
+
 }  // namespace
 
 QWidget* createReportWidget(const ReportHost& host, const ThemeStore& store, const MainQueue& clock,
-                            QWidget* parent, std::function<void()> afterAction) {
+                            QWidget* parent, ReportLook look, std::function<void()> afterAction) {
   auto* widget = new QQuickWidget(parent);
   QObject* context = parent ? static_cast<QObject*>(parent) : widget;
+  setLook(*widget->rootContext(), look);
   widget->rootContext()->setContextProperty(
       "reportBridge", makeBridge(host, store, clock, widget, context, std::move(afterAction)));
   widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
@@ -41,9 +47,10 @@ QWidget* createReportWidget(const ReportHost& host, const ThemeStore& store, con
 }
 
 QQuickView* createReportWindow(const ReportHost& host, const ThemeStore& store, const MainQueue& clock,
-                               QWindow* parent, std::function<void()> afterAction) {
+                               QWindow* parent, ReportLook look, std::function<void()> afterAction) {
   auto* view = new QQuickView(parent);
   QObject* context = parent ? static_cast<QObject*>(parent) : view;
+  setLook(*view->rootContext(), look);
   view->rootContext()->setContextProperty(
       "reportBridge", makeBridge(host, store, clock, view, context, std::move(afterAction)));
   view->setResizeMode(QQuickView::SizeRootObjectToView);

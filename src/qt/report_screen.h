@@ -10,15 +10,22 @@
 
 namespace fumblo {
 
+// How the keyboard hosting the screen is drawn: points to pixels, and dark.
+struct ReportLook {
+  double scale = 1;
+  bool dark = false;
+};
+
 // The report screen (QML) over the keyboard. afterAction runs after the
 // screen closed or wiped, on the next turn of the event loop.
 
-// As a widget, for the keyboard window.
+// As a widget, for the keyboard window. It draws with Qt Quick's software
+// renderer, so the window it sits in stays a plain raster window.
 QWidget* createReportWidget(const ReportHost& host, const ThemeStore& store, const MainQueue& clock,
-                            QWidget* parent, std::function<void()> afterAction = {});
+                            QWidget* parent, ReportLook look = {}, std::function<void()> afterAction = {});
 
 // As a child window, for the keyboard panel that other programs show.
 QQuickView* createReportWindow(const ReportHost& host, const ThemeStore& store, const MainQueue& clock,
-                               QWindow* parent, std::function<void()> afterAction = {});
+                               QWindow* parent, ReportLook look = {}, std::function<void()> afterAction = {});
 
 }  // namespace fumblo

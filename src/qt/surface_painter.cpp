@@ -104,6 +104,34 @@ QBrush gradientBrush(const Gradient& g, const QRectF& box) {
   return brush;
 }
 
+// The painter's points-to-device-pixels scale (the window's scale and the
+// device pixel ratio together).
+double deviceScale(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  return std::max(1e-6, std::hypot(t.m11(), t.m12()));
+}
+
+// Draws an image made for frame at the device's size: where the painter only
+// scales and moves, as a straight copy of pixels onto whole device pixels
+// (the fast path); otherwise scaled into the frame.
+void blit(QPainter& p, const QRectF& frame, const QImage& image) {
+  const QTransform t = p.deviceTransform();
+  if (t.isRotating() || t.type() == QTransform::TxProject || std::abs(t.m11() - t.m22()) > 1e-9) {
+    p.drawImage(frame, image);
+    return;
+  }
+  const QRectF device = t.mapRect(frame);
+  if (std::abs(device.width() - image.width()) > 1.5 || std::abs(device.height() - image.height()) > 1.5) {
+    p.drawImage(frame, image);
+    return;
+  }
+  const double ratio = p.device()->devicePixelRatioF();
+  p.save();
+  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  p.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), image);
+  p.restore();
+}
+
 QPainterPath rounded(const QRectF& r, double radius) {
   QPainterPath path;
   path.addRoundedRect(r, radius, radius);
@@ -148,20 +176,20 @@ QPainterPath toQPath(const Path& path) {
 
 void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow) {
   if (shadow.opacity <= 0) return;
-  const double scale = std::max(1.0, std::hypot(p.transform().m11(), p.transform().m12()));
+  const double scale = deviceScale(p);
   const double margin = shadow.blur * 2 + 1;
   const QRectF area = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
   const QImage image = blurredShape(shape, area, scale, toQColor(withAlpha(shadow.color, 1)), shadow.blur);
   p.save();
   p.setOpacity(p.opacity() * shadow.opacity);
-  p.drawImage(area.translated(shadow.offset.x, shadow.offset.y), image);
+  blit(p, area.translated(shadow.offset.x, shadow.offset.y), image);
   p.restore();
 }
 
 void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QRectF& frame, Fit fit) const {
   const auto path = resources_.picturePath(name);
   if (!path || frame.isEmpty()) return;
-  const double scale = std::max(1.0, std::hypot(p.transform().m11(), p.transform().m12()));
+  const double scale = deviceScale(p);
   const int w = static_cast<int>(std::ceil(frame.width() * scale));
   const int h = static_cast<int>(std::ceil(frame.height() * scale));
   const auto key = std::make_tuple(path->string(), w, h, fit);
@@ -193,7 +221,7 @@ void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QR
     if (pictures_.size() > 512) pictures_.clear();
     found = pictures_.emplace(key, image).first;
   }
-  p.drawImage(frame, found->second);
+  blit(p, frame, found->second);
 }
 
 void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family) const {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# What the keyboard window and the plugin's panel cost on an X display (Xvfb
+# with openbox): CPU per tap at scale 3, peak memory while typing, with the
+# report open and after it closes, the memory the plugin adds to a Qt program
+# and the time from a field's focus to the panel's first frame. Prints each
+# figure beside its goal.
+# Usage: bench/shell_costs.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+if [ "${2:-}" != --inside ]; then
+  unset XDG_RUNTIME_DIR
+  exec xvfb-run -a -s "-screen 0 1280x2700x24" bash "$0" "$build" --inside
+fi
+work=$(mktemp -d)
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=xcb
+taps=300
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+kb() { awk -v k="$2" '$1 == k ":" { print $2 }' "/proc/$1/status"; }
+window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+settle() { xdotool sync >/dev/null 2>&1 || true; sleep "${1:-0.5}"; }
+ms_per_tap() { awk -v t="$1" -v n="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }'; }
+# tap X Y: one click, down and up.
+tap() { xdotool mousemove "$1" "$2" click 1; }
+
+# --- the keyboard window at scale 3 ---
+"$build/apps/fumblo-keyboard" --data "$work/data" --scale 3 >/dev/null 2>&1 &
+kbd=$!
+win=$(window '^Fumblo$')
+settle 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+# The keyboard is the bottom 236 points (708 pixels) of the window.
+top=$((Y + HEIGHT - 708))
+row1=$((top + 92 * 3)) row0=$((top + 34 * 3))
+before=$(cpu_ticks $kbd)
+for ((i = 0; i < taps; ++i)); do
+  tap $((X + (40 + (i * 37) % 310) * 3)) $(( i % 2 ? row0 : row1 ))
+done
+settle 1
+after=$(cpu_ticks $kbd)
+typing_hwm=$(kb $kbd VmHWM)
+echo "keyboard window, CPU per tap at scale 3: $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
+echo "keyboard window, peak RSS while typing: $((typing_hwm / 1024)) MB (goal <= 48 MB)"
+# The report: hold the mascot (right end of the space bar), slide to the report line, lift.
+space_y=$((top + 208 * 3))
+xdotool mousemove $((X + 290 * 3)) $space_y mousedown 1
+sleep 0.9
+xdotool mousemove $((X + 200 * 3)) $((top + 60 * 3))
+xdotool mousemove $((X + 195 * 3)) $((top + 26 * 3)) mouseup 1
+settle 2
+open_hwm=$(kb $kbd VmHWM)
+echo "keyboard window, peak RSS with the report open: $((open_hwm / 1024)) MB (goal <= 80 MB)"
+# Close it: the close button at the report's top right.
+tap $((X + 360 * 3)) $((Y + HEIGHT - 330 * 3 + 20 * 3))
+settle 2
+echo "keyboard window, RSS after the report closed: $(($(kb $kbd VmRSS) / 1024)) MB (goal < 56 MB)"
+kill $kbd; wait $kbd 2>/dev/null || true
+
+# --- a Qt program with the plugin ---
+demo() {
+  QT_IM_MODULE=$1 QT_PLUGIN_PATH="$build/plugins" FUMBLO_DATA_DIR="$work/data" \
+    "$build/apps/fumblo-field-demo" >/dev/null 2>&1 &
+  echo $!
+}
+plain=$(demo none)
+host=$(window 'A Qt program')
+settle 1
+tap_field() { xdotool mousemove --window "$1" 60 45 click 1; }
+tap_field "$host"
+settle 1
+plain_rss=$(kb $plain VmRSS)
+kill $plain; wait $plain 2>/dev/null || true
+with=$(demo fumblo)
+host=$(window 'A Qt program')
+settle 1
+start=$(date +%s%N)
+tap_field "$host"
+panel=$(window '^Fumblo$')
+shown=$(date +%s%N)
+settle 1
+with_rss=$(kb $with VmRSS)
+echo "plugin, memory added to a Qt program with the panel shown: $(((with_rss - plain_rss) / 1024)) MB (goal <= 15 MB)"
+echo "plugin, field focus to the panel on screen: $(((shown - start) / 1000000)) ms (goal < 50 ms; includes xdotool's polling)"
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+before=$(cpu_ticks $with)
+for ((i = 0; i < taps; ++i)); do
+  tap $((X + WIDTH * (5 + (i * 37) % 90) / 100)) $((Y + HEIGHT * (i % 2 ? 15 : 39) / 100))
+done
+settle 1
+after=$(cpu_ticks $with)
+echo "plugin panel, CPU per tap (panel and host field): $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
+kill $with; wait $with 2>/dev/null || true
