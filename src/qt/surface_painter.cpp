@@ -226,9 +226,59 @@ void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QR
 
 void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family) const {
   if (!text.visible || text.text.empty()) return;
+  const QTransform t = p.deviceTransform();
+  const int dpi = std::max(1, p.device()->logicalDpiY());
+  if (t.isRotating() || t.type() == QTransform::TxProject || std::abs(t.m11() - t.m22()) > 1e-9) {
+    drawText(p, text, weight, family, dpi);
+    return;
+  }
+  // Glyphs as large as a key label at a phone's pixel ratio are filled as
+  // outlines every time: draw each text once into an image and copy it. The
+  // image reaches beyond the frame, where a text that does not fit spills.
+  const double scale = t.m11();
+  const double spillX = text.fontSize, spillY = text.fontSize / 2;
+  const QRectF area = toQRect(text.frame).adjusted(-spillX, -spillY, spillX, spillY);
+  const QPointF corner = t.map(area.topLeft());
+  const QPoint pixel(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
+  const double phaseX = std::round((corner.x() - pixel.x()) * 4) / 4;
+  const double phaseY = std::round((corner.y() - pixel.y()) * 4) / 4;
+  const QColor colour = toQColor(text.color);
+  const std::string key = text.text + '\x1f' + family.toStdString() + '|' + std::to_string(weight) + '|' +
+                          std::to_string(text.fontSize) + '|' + std::to_string(text.minScale) + '|' +
+                          std::to_string(colour.rgba64()) + '|' + std::to_string(static_cast<int>(text.align)) + '|' +
+                          std::to_string(text.frame.width) + 'x' + std::to_string(text.frame.height) + '|' +
+                          std::to_string(scale) + '|' + std::to_string(dpi) + '|' + std::to_string(phaseX) + ',' +
+                          std::to_string(phaseY);
+  auto found = texts_.find(key);
+  if (found == texts_.end()) {
+    QImage image(static_cast<int>(std::ceil(area.width() * scale + 1)),
+                 static_cast<int>(std::ceil(area.height() * scale + 1)), QImage::Format_ARGB32_Premultiplied);
+    // The same resolution as the target, so fonts come out the same size.
+    image.setDotsPerMeterX(static_cast<int>(std::lround(p.device()->logicalDpiX() / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHints(p.renderHints());
+    ip.translate(phaseX, phaseY);
+    ip.scale(scale, scale);
+    ip.translate(-area.topLeft());
+    drawText(ip, text, weight, family, dpi);
+    ip.end();
+    if (texts_.size() > 1024) texts_.clear();
+    found = texts_.emplace(key, std::move(image)).first;
+  }
+  p.save();
+  const double ratio = p.device()->devicePixelRatioF();
+  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  p.drawImage(pixel, found->second);
+  p.restore();
+}
+
+void SurfacePainter::drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family,
+                              int dpi) const {
   QFont font = family.isEmpty() ? QFont() : QFont(family);
   // Sizes are in points of the surface, which the painter maps to pixels.
-  const double toFontPoints = 72.0 / std::max(1, p.device()->logicalDpiY());
+  const double toFontPoints = 72.0 / dpi;
   font.setPointSizeF(text.fontSize * toFontPoints);
   font.setWeight(weight);
   const QString s = QString::fromStdString(text.text);

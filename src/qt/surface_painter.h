@@ -41,6 +41,8 @@ class SurfacePainter {
   void paintPicture(QPainter& p, const std::string& name, const QRectF& frame, Fit fit = Fit::inside) const;
   void paintText(QPainter& p, const TextLook& text, QFont::Weight weight = QFont::Normal,
                  const QString& family = {}) const;
+  // Lays the text out and draws it, at a device of this many dots per inch.
+  void drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family, int dpi) const;
 
   // Paints the body of key i from an image made once per look and device
   // size: a tap repaints a cap by copying pixels, not by shading it anew.
@@ -49,6 +51,8 @@ class SurfacePainter {
   const Resources& resources_;
   // Cap bodies as device-pixel images, by everything the body depends on.
   mutable std::map<std::string, QImage> bodies_;
+  // Texts as device-pixel images, by text, font, colour, frame and scale.
+  mutable std::map<std::string, QImage> texts_;
   // Pictures rasterised once per file and device size.
   mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };
