@@ -104,6 +104,10 @@ QBrush gradientBrush(const Gradient& g, const QRectF& box) {
   return brush;
 }
 
+Qt::Alignment alignmentOf(const TextLook& text) {
+  return (text.align == TextAlign::leading ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
+
 // The painter's points-to-device-pixels scale (the window's scale and the
 // device pixel ratio together).
 double deviceScale(const QPainter& p) {
@@ -233,12 +237,11 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
     return;
   }
   // Glyphs as large as a key label at a phone's pixel ratio are filled as
-  // outlines every time: draw each text once into an image and copy it. The
-  // image reaches beyond the frame, where a text that does not fit spills.
+  // outlines every time: draw each text once into an image as tight as its
+  // glyphs (a text that does not fit spills past its frame) and copy it.
   const double scale = t.m11();
-  const double spillX = text.fontSize, spillY = text.fontSize / 2;
-  const QRectF area = toQRect(text.frame).adjusted(-spillX, -spillY, spillX, spillY);
-  const QPointF corner = t.map(area.topLeft());
+  const QRectF frame = toQRect(text.frame);
+  const QPointF corner = t.map(frame.topLeft());
   const QPoint pixel(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
   const double phaseX = std::round((corner.x() - pixel.x()) * 4) / 4;
   const double phaseY = std::round((corner.y() - pixel.y()) * 4) / 4;
@@ -251,46 +254,57 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
                           std::to_string(phaseY);
   auto found = texts_.find(key);
   if (found == texts_.end()) {
-    QImage image(static_cast<int>(std::ceil(area.width() * scale + 1)),
-                 static_cast<int>(std::ceil(area.height() * scale + 1)), QImage::Format_ARGB32_Premultiplied);
+    const QFont font = fontFor(text, weight, family, dpi, p.device());
+    const QString s = QString::fromStdString(text.text);
+    // Where the glyphs fall, in device pixels from the frame's pixel.
+    const QRectF ink = QFontMetricsF(font, p.device())
+                           .boundingRect(QRectF(0, 0, frame.width(), frame.height()), alignmentOf(text), s);
+    const QPoint origin(static_cast<int>(std::floor(ink.left() * scale + phaseX)) - 2,
+                        static_cast<int>(std::floor(ink.top() * scale + phaseY)) - 2);
+    QImage image(static_cast<int>(std::ceil(ink.width() * scale)) + 5, static_cast<int>(std::ceil(ink.height() * scale)) + 5,
+                 QImage::Format_ARGB32_Premultiplied);
     // The same resolution as the target, so fonts come out the same size.
     image.setDotsPerMeterX(static_cast<int>(std::lround(p.device()->logicalDpiX() / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     image.fill(Qt::transparent);
     QPainter ip(&image);
     ip.setRenderHints(p.renderHints());
-    ip.translate(phaseX, phaseY);
+    ip.translate(phaseX - origin.x(), phaseY - origin.y());
     ip.scale(scale, scale);
-    ip.translate(-area.topLeft());
-    drawText(ip, text, weight, family, dpi);
+    ip.setFont(font);
+    ip.setPen(colour);
+    ip.drawText(QRectF(0, 0, frame.width(), frame.height()), alignmentOf(text), s);
     ip.end();
     if (texts_.size() > 1024) texts_.clear();
-    found = texts_.emplace(key, std::move(image)).first;
+    found = texts_.emplace(key, CachedText{std::move(image), origin}).first;
   }
   p.save();
   const double ratio = p.device()->devicePixelRatioF();
   p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  p.drawImage(pixel, found->second);
+  p.drawImage(pixel + found->second.origin, found->second.image);
   p.restore();
 }
 
-void SurfacePainter::drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family,
-                              int dpi) const {
+QFont SurfacePainter::fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi,
+                              QPaintDevice* device) const {
   QFont font = family.isEmpty() ? QFont() : QFont(family);
   // Sizes are in points of the surface, which the painter maps to pixels.
   const double toFontPoints = 72.0 / dpi;
   font.setPointSizeF(text.fontSize * toFontPoints);
   font.setWeight(weight);
-  const QString s = QString::fromStdString(text.text);
   // Shrink down to the minimum scale to fit the width.
-  const double width = QFontMetricsF(font, p.device()).horizontalAdvance(s);
+  const double width = QFontMetricsF(font, device).horizontalAdvance(QString::fromStdString(text.text));
   if (width > text.frame.width && width > 0) {
     font.setPointSizeF(text.fontSize * toFontPoints * std::max(text.minScale, text.frame.width / width));
   }
-  p.setFont(font);
+  return font;
+}
+
+void SurfacePainter::drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family,
+                              int dpi) const {
+  p.setFont(fontFor(text, weight, family, dpi, p.device()));
   p.setPen(toQColor(text.color));
-  const Qt::Alignment across = text.align == TextAlign::leading ? Qt::AlignLeft : Qt::AlignHCenter;
-  p.drawText(toQRect(text.frame), across | Qt::AlignVCenter, s);
+  p.drawText(toQRect(text.frame), alignmentOf(text), QString::fromStdString(text.text));
 }
 
 void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {

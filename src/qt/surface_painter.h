@@ -43,6 +43,9 @@ class SurfacePainter {
                  const QString& family = {}) const;
   // Lays the text out and draws it, at a device of this many dots per inch.
   void drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family, int dpi) const;
+  // The font a text is drawn in: its size, shrunk to fit its frame's width.
+  QFont fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi,
+                QPaintDevice* device) const;
 
   // Paints the body of key i from an image made once per look and device
   // size: a tap repaints a cap by copying pixels, not by shading it anew.
@@ -51,8 +54,13 @@ class SurfacePainter {
   const Resources& resources_;
   // Cap bodies as device-pixel images, by everything the body depends on.
   mutable std::map<std::string, QImage> bodies_;
-  // Texts as device-pixel images, by text, font, colour, frame and scale.
-  mutable std::map<std::string, QImage> texts_;
+  // Texts as device-pixel images, by text, font, colour, frame and scale;
+  // origin: where the image starts, from the frame's device pixel.
+  struct CachedText {
+    QImage image;
+    QPoint origin;
+  };
+  mutable std::map<std::string, CachedText> texts_;
   // Pictures rasterised once per file and device size.
   mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };
