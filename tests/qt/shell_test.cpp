@@ -325,6 +325,39 @@ TEST_F(ShellTest, TheReportScreenWaitsAndThenShowsTheReport) {
   EXPECT_FALSE(shown->grab().isNull());
 }
 
+TEST_F(ShellTest, TheReportScreenIsDrawnAtTheKeyboardsScaleAndAppearance) {
+  ReportHost host{true, "고친 오타 3개 · 다음 리포트 100개", [] {}, [] {}};
+  const auto render = [&](ReportLook look) {
+    std::unique_ptr<QWidget> screen(createReportWidget(host, controller.themeStore(), queue, nullptr, look));
+    screen->resize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale));
+    return screen->grab().toImage();
+  };
+  const QImage light = render({1, false});
+  const QImage darkTwice = render({2, true});
+  // The background follows the appearance.
+  EXPECT_GT(light.pixelColor(2, 300).lightness(), 200);
+  EXPECT_LT(darkTwice.pixelColor(4, 600).lightness(), 60);
+  // The title "내 엄지 리포트" is twice as tall: its ink spans twice the rows.
+  const auto inkRows = [](const QImage& image, int right) {
+    const QColor background = image.pixelColor(1, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height() / 4; ++y) {
+      for (int x = 0; x < right; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.lightness() - background.lightness()) > 100) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+      }
+    }
+    return last - first;
+  };
+  const int oneX = inkRows(light, 200);
+  ASSERT_GT(oneX, 10);
+  EXPECT_NEAR(inkRows(darkTwice, 400), 2 * oneX, 6);
+}
+
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
   if (!item) return nullptr;
   if (item->objectName() == name) return item;
