@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "build_settings.h"
-#include "qt/report_screen.h"
+#include "qt/report_module.h"
 #include "qt/touch_routing.h"
 #include "theme/theme_font.h"
 
@@ -93,7 +93,12 @@ void KeyboardPanel::sync() {
   if (host && !report_) {
     const ReportHost shown = *host;  // making the screen may run events that close the report
     const ReportLook look{1, controller_->view().appearance() == Appearance::dark};
-    report_ = createReportWindow(shown, controller_->themeStore(), queue_, this, look, [this] { sync(); });
+    report_ = openReportModule(shown, controller_->themeStore(), queue_, this, look, [this] { sync(); });
+    if (!report_) {
+      controller_->closeReport();  // no screen to show it on
+      canvas_.sync();
+      return;
+    }
     report_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     report_->setGeometry(QRect(QPoint(0, 0), size()));
     report_->show();

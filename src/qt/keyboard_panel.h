@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QQuickView>
 #include <QRasterWindow>
 #include <QScreen>
 #include <filesystem>
@@ -62,7 +61,7 @@ class KeyboardPanel final : public QRasterWindow {
   std::unique_ptr<KeyboardViewController> controller_;
   KeyboardCanvas canvas_;
   QPointer<QScreen> screen_;
-  QPointer<QQuickView> report_;
+  QPointer<QWindow> report_;  // the report screen, from its module
 };
 
 }  // namespace fumblo
