@@ -145,7 +145,7 @@ class Typist {
   TypistReport run() {
     size_t i = 0;
     while (i < strokes_.size() && report_.total.touches < options_.taps) {
-      press(strokes_[i]);
+      press(i);
       if (matches(i + 1)) {
         ++i;
         forgetBefore(i);
@@ -155,7 +155,7 @@ class Typist {
       if (strokes_[i].key.letter && thumb_.chance(options_.lateNotice)) {
         for (int extra = thumb_.upTo(2); extra > 0 && i + 1 < strokes_.size() && strokes_[i + 1].key.letter;
              --extra) {
-          press(strokes_[++i]);
+          press(++i);
         }
       }
       i = backUp(i);
@@ -262,9 +262,9 @@ class Typist {
     if (view.capsLock()) pressExactly(keyid::kShift);
   }
 
-  void press(const Stroke& stroke) {
-    expected(static_cast<size_t>(&stroke - strokes_.data()) + 1);  // the shadow typed it: its page is known
-    const Stroke& s = stroke;
+  void press(size_t i) {
+    expected(i + 1);  // the shadow has typed stroke i: its page is known
+    const Stroke& s = strokes_[i];
     prepare(s);
     if (!s.key.letter) {
       pressExactly(s.key.id);

@@ -64,11 +64,16 @@ KeyboardViewController::KeyboardViewController(KeyboardServices services)
 void KeyboardViewController::keyPressed(const std::string& id, Point at,
                                         const std::string& raw) {
   syncPrivacy();
-  handlingKey_ = true;
-  // Whatever changed in the field since the last key makes the remembered
-  // word and taps stale, for every key.
+  ownEdit([&] { dispatchKey(id, at, raw); });
+}
+
+void KeyboardViewController::ownEdit(const std::function<void()>& edit) {
+  // Whatever changed in the field since the keyboard's last edit makes the
+  // remembered word and taps stale; during the edit the field's
+  // notifications report the keyboard's own changes.
   checkExternalChange();
-  dispatchKey(id, at, raw);
+  handlingKey_ = true;
+  edit();
   handlingKey_ = false;
   markField();
 }
@@ -144,11 +149,8 @@ void KeyboardViewController::moveCursor(int offset) {
   delBuf_.clear();
   reIdx_ = 0;
   lastAuto_.reset();
-  handlingKey_ = true;
-  services_.document.adjustTextPosition(offset);
-  handlingKey_ = false;
+  ownEdit([&] { services_.document.adjustTextPosition(offset); });
   lastEditAt_ = services_.queue.now();
-  markField();
 }
 
 void KeyboardViewController::switchLanguage() {
@@ -175,12 +177,7 @@ void KeyboardViewController::pressBack() {
   autoCap();
   stopRepeat();
   repeatStart_ = services_.queue.after(kRepeatDelay, [this] {
-    repeatTimer_ = services_.queue.every(kRepeatInterval, [this] {
-      handlingKey_ = true;
-      backspace();
-      handlingKey_ = false;
-      markField();
-    });
+    repeatTimer_ = services_.queue.every(kRepeatInterval, [this] { ownEdit([this] { backspace(); }); });
   });
 }
 
@@ -193,7 +190,6 @@ void KeyboardViewController::stopRepeat() {
 
 void KeyboardViewController::typeLetter(const std::string& id, Point at,
                                         const std::string& raw) {
-  checkExternalChange();
   if (services_.document.hasSelection()) {
     // The letter replaces the selection and starts a word of its own.
     dropWord();
@@ -290,7 +286,6 @@ void KeyboardViewController::backspace() {
     return;
   }
   lastAuto_.reset();
-  checkExternalChange();
   if (endWatch_ && static_cast<size_t>(endWatch_->idx) + 2 >= tokens_.size()) endWatch_.reset();
 
   if (tokens_.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ class KeyboardViewController final : public KeyboardViewDelegate {
  private:
   // Key handling.
   void dispatchKey(const std::string& id, Point at, const std::string& raw);
+  // Runs one of the keyboard's own edits of the field: checks for changes
+  // made behind its back first, marks where the field stands after.
+  void ownEdit(const std::function<void()>& edit);
   void typeLetter(const std::string& id, Point at, const std::string& raw);
   void typeEnglish(const std::string& id, Point at, const std::string& raw);
   void typeChar(const std::string& text);

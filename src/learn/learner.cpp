@@ -64,14 +64,13 @@ void Learner::saveSoon() {
 }
 
 void Learner::saveNow() {
-  if (!encodeLearnData(data)) return;  // nothing to write (a non-finite value)
   store_->transact([this] {
     const int64_t resets = storedResets();
     // A reset made by another program since this one last read wins over
     // what this one learned before it.
     LearnData merged = resets == resets_ ? mergeLearnData(storedRecord(), base_, data) : storedRecord();
     const auto bytes = encodeLearnData(merged);
-    if (!bytes) return;
+    if (!bytes) return;  // nothing to write (a non-finite value)
     store_->set(kStoreKey, *bytes);
     data = std::move(merged);
     base_ = data;

@@ -115,25 +115,47 @@ double deviceScale(const QPainter& p) {
   return std::max(1e-6, std::hypot(t.m11(), t.m12()));
 }
 
+// Whether the painter only scales (evenly) and moves: then images made at
+// the device's size can be copied pixel for pixel.
+bool copiesPixels(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  return !t.isRotating() && t.type() != QTransform::TxProject && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9;
+}
+
+// Where a point (in points) lands on the device: the whole pixel it falls
+// in, and its offset inside that pixel in quarters, which images made for
+// it take into account so that their edges land where drawing would put them.
+struct DeviceSpot {
+  QPoint pixel;
+  QPointF phase;
+};
+
+DeviceSpot deviceSpot(const QPainter& p, QPointF point) {
+  const QPointF at = p.deviceTransform().map(point);
+  const QPoint pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  return {pixel, QPointF(std::round((at.x() - pixel.x()) * 4) / 4, std::round((at.y() - pixel.y()) * 4) / 4)};
+}
+
+// Copies an image onto the device with its top left at a device pixel.
+void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
+  const double ratio = p.device()->devicePixelRatioF();
+  p.save();
+  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels from here
+  p.drawImage(pixel, image);
+  p.restore();
+}
+
 // Draws an image made for frame at the device's size: where the painter only
 // scales and moves, as a straight copy of pixels onto whole device pixels
 // (the fast path); otherwise scaled into the frame.
 void blit(QPainter& p, const QRectF& frame, const QImage& image) {
-  const QTransform t = p.deviceTransform();
-  if (t.isRotating() || t.type() == QTransform::TxProject || std::abs(t.m11() - t.m22()) > 1e-9) {
+  const QRectF device = p.deviceTransform().mapRect(frame);
+  if (!copiesPixels(p) || std::abs(device.width() - image.width()) > 1.5 ||
+      std::abs(device.height() - image.height()) > 1.5) {
     p.drawImage(frame, image);
     return;
   }
-  const QRectF device = t.mapRect(frame);
-  if (std::abs(device.width() - image.width()) > 1.5 || std::abs(device.height() - image.height()) > 1.5) {
-    p.drawImage(frame, image);
-    return;
-  }
-  const double ratio = p.device()->devicePixelRatioF();
-  p.save();
-  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  p.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), image);
-  p.restore();
+  drawAtPixel(p, QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), image);
 }
 
 QPainterPath rounded(const QRectF& r, double radius) {
@@ -230,21 +252,18 @@ void SurfacePainter::paintPicture(QPainter& p, const std::string& name, const QR
 
 void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family) const {
   if (!text.visible || text.text.empty()) return;
-  const QTransform t = p.deviceTransform();
   const int dpi = std::max(1, p.device()->logicalDpiY());
-  if (t.isRotating() || t.type() == QTransform::TxProject || std::abs(t.m11() - t.m22()) > 1e-9) {
+  if (!copiesPixels(p)) {
     drawText(p, text, weight, family, dpi);
     return;
   }
   // Glyphs as large as a key label at a phone's pixel ratio are filled as
   // outlines every time: draw each text once into an image as tight as its
   // glyphs (a text that does not fit spills past its frame) and copy it.
-  const double scale = t.m11();
+  const double scale = p.deviceTransform().m11();
   const QRectF frame = toQRect(text.frame);
-  const QPointF corner = t.map(frame.topLeft());
-  const QPoint pixel(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
-  const double phaseX = std::round((corner.x() - pixel.x()) * 4) / 4;
-  const double phaseY = std::round((corner.y() - pixel.y()) * 4) / 4;
+  const DeviceSpot spot = deviceSpot(p, frame.topLeft());
+  const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const QColor colour = toQColor(text.color);
   const std::string key = text.text + '\x1f' + family.toStdString() + '|' + std::to_string(weight) + '|' +
                           std::to_string(text.fontSize) + '|' + std::to_string(text.minScale) + '|' +
@@ -278,11 +297,7 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
     if (texts_.size() > 1024) texts_.clear();
     found = texts_.emplace(key, CachedText{std::move(image), origin}).first;
   }
-  p.save();
-  const double ratio = p.device()->devicePixelRatioF();
-  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  p.drawImage(pixel + found->second.origin, found->second.image);
-  p.restore();
+  drawAtPixel(p, spot.pixel + found->second.origin, found->second.image);
 }
 
 QFont SurfacePainter::fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi,
@@ -349,21 +364,16 @@ void SurfacePainter::paintCapContent(QPainter& p, const CapLook& c) const {
 void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size_t index, const CapLook& look) const {
   const Rect& f = view.keys()[index].frame;
   const double reach = KeyboardView::kShadowReach;
-  const QTransform device = p.deviceTransform();
-  const double scale = device.m11();
-  if (device.isRotating() || scale <= 0 || std::abs(device.m22() - scale) > 1e-9) {
+  if (!copiesPixels(p)) {
     p.save();
     p.translate(f.x, f.y);
     paintCapBody(p, look);
     p.restore();
     return;
   }
-  // The image starts on a whole device pixel; the cap's offset within that
-  // pixel (in quarters) is part of the look, so edges land where they would.
-  const QPointF corner = device.map(QPointF(f.x - reach, f.y - reach));
-  const QPoint pixel(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
-  const double phaseX = std::round((corner.x() - pixel.x()) * 4) / 4;
-  const double phaseY = std::round((corner.y() - pixel.y()) * 4) / 4;
+  const double scale = p.deviceTransform().m11();
+  const DeviceSpot spot = deviceSpot(p, QPointF(f.x - reach, f.y - reach));
+  const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const KeyCap& cap = view.caps()[index];
   const KBTheme& theme = view.theme();
   const std::string key = theme.id + '|' + theme.cap + '|' + (view.appearance() == Appearance::dark ? 'd' : 'l') +
@@ -386,11 +396,7 @@ void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size
     if (bodies_.size() > 256) bodies_.clear();
     found = bodies_.emplace(key, std::move(image)).first;
   }
-  p.save();
-  const double ratio = p.device()->devicePixelRatioF();
-  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels from here
-  p.drawImage(pixel, found->second);
-  p.restore();
+  drawAtPixel(p, spot.pixel, found->second);
 }
 
 void SurfacePainter::paintPopup(QPainter& p, const PopupLook& look) const {
