@@ -5,16 +5,29 @@
 #include <QLibrary>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace fumblo {
 namespace {
 
+constexpr const char* kModuleName = "libfumbloreport.so";
+
 // The module lies in "fumblo/" next to the folder of the library this code
-// is part of (the input-method plugin), built and installed alike.
+// is part of (the input-method plugin), built and installed alike. A
+// program of our own finds it in the build's or the installed plugin folder.
 std::filesystem::path modulePath() {
+  std::vector<std::filesystem::path> candidates;
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&openReportModule), &info) || !info.dli_fname) return {};
-  return std::filesystem::path(info.dli_fname).parent_path().parent_path() / "fumblo" / "libfumbloreport.so";
+  if (dladdr(reinterpret_cast<void*>(&openReportModule), &info) && info.dli_fname) {
+    candidates.push_back(std::filesystem::path(info.dli_fname).parent_path().parent_path() / "fumblo" / kModuleName);
+  }
+  candidates.push_back(std::filesystem::path(FUMBLO_BUILD_PLUGIN_DIR) / "fumblo" / kModuleName);
+  candidates.push_back(std::filesystem::path(FUMBLO_INSTALLED_PLUGIN_DIR) / "fumblo" / kModuleName);
+  std::error_code ec;
+  for (const auto& path : candidates) {
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return candidates.front();
 }
 
 }  // namespace

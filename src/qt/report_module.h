@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/main_queue.h"
-#include "qt/report_screen.h"
+#include "qt/report_look.h"
 #include "report/report_host.h"
 #include "theme/theme_store.h"
 

@@ -5,16 +5,11 @@
 #include <functional>
 
 #include "platform/main_queue.h"
+#include "qt/report_look.h"
 #include "report/report_host.h"
 #include "theme/theme_store.h"
 
 namespace fumblo {
-
-// How the keyboard hosting the screen is drawn: points to pixels, and dark.
-struct ReportLook {
-  double scale = 1;
-  bool dark = false;
-};
 
 // The report screen (QML) over the keyboard. afterAction runs after the
 // screen closed or wiped, on the next turn of the event loop.

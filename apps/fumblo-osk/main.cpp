@@ -1,0 +1,89 @@
+// The system keyboard of Wayland phones and tablets.
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <iostream>
+
+#include "platform/sqlite_preferences.h"
+#include "qt/resource_locations.h"
+#include "wayland/osk.h"
+#include "wayland/osk_service.h"
+
+namespace {
+
+// SIGTERM and SIGINT arrive as events of the main loop, so the keyboard
+// saves what it learned before it ends.
+void quitOnSignals() {
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGTERM);
+  sigaddset(&stopping, SIGINT);
+  sigprocmask(SIG_BLOCK, &stopping, nullptr);
+  const int fd = signalfd(-1, &stopping, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (fd < 0) return;
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, [fd] {
+    signalfd_siginfo info{};
+    while (read(fd, &info, sizeof info) == sizeof info) {
+    }
+    QCoreApplication::exit(0);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program speaks Wayland itself; Qt only paints into its buffers.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName("fumblo-osk");
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Fumblo as the system keyboard of a Wayland phone or tablet (Phosh, Sway and other wlroots compositors).");
+  parser.addHelpOption();
+  const QCommandLineOption data("data", "Data directory for settings and learned data.", "DIR");
+  const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
+  const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
+  const QCommandLineOption show("show", "Show the panel at once, without waiting for a field or the shell.");
+  parser.addOptions({data, dark, light, show});
+  parser.process(app);
+
+  fumblo::Osk::Options options;
+  options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString())
+                                       : fumblo::defaultDataDirectory();
+  options.resourceDirs = fumblo::resourceRoots();
+  if (parser.isSet(dark) || parser.isSet(light)) options.dark = parser.isSet(dark);
+  options.showAtStart = parser.isSet(show);
+
+  try {
+    fumblo::WaylandDisplay display;
+    fumblo::Osk osk(display, options);
+    int unavailable = 0;
+    osk.onUnavailable = [&unavailable] {
+      std::cerr << "fumblo-osk: another input method already holds this seat. Stop the keyboard that is running "
+                   "(on Phosh: choose Fumblo as the Phosh-OSK alternative and log in again) and start fumblo-osk "
+                   "again.\n";
+      unavailable = 1;
+      QCoreApplication::exit(1);
+    };
+    display.onGone = [&osk] {
+      // The compositor ended: keep what was learned and end quietly.
+      osk.save();
+      QCoreApplication::exit(0);
+    };
+    fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
+    session.registerClient();
+    quitOnSignals();
+    display.attachToEventLoop();
+    display.flush();
+    const int code = QGuiApplication::exec();
+    return unavailable ? 1 : code;
+  } catch (const std::exception& error) {
+    std::cerr << "fumblo-osk: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,93 @@
+#include "wayland/key_outbox.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+namespace fumblo {
+
+KeyOutbox::KeyOutbox(KeySink& sink, MainQueue& queue) : sink_(sink), queue_(queue) {}
+
+KeyOutbox::~KeyOutbox() { *alive_ = false; }
+
+void KeyOutbox::type(std::string_view utf8) {
+  int32_t i = 0;
+  const auto length = static_cast<int32_t>(utf8.size());
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(utf8.data(), i, length, c);
+    if (c < 0) continue;  // not UTF-8: nothing to type
+    const uint64_t before = keymap_.generation();
+    add(keymap_.code(static_cast<char32_t>(c)), before);
+  }
+  flush();
+}
+
+void KeyOutbox::prepare() {
+  if (uploaded_) return;
+  pending_.push_back(Upload{keymap_.text()});
+  uploaded_ = true;
+  flush();
+}
+
+void KeyOutbox::run(std::function<void()> request) {
+  pending_.push_back(std::move(request));
+  flush();
+}
+
+void KeyOutbox::barrier(uint64_t ticket, double timeout) {
+  pending_.push_back(Barrier{ticket, timeout});
+  flush();
+}
+
+void KeyOutbox::release(uint64_t ticket) {
+  released_ = std::max(released_, ticket);
+  if (hold_ == Hold::barrier && heldTicket_ <= released_) resume();
+}
+
+void KeyOutbox::resume() {
+  settle_.cancel();
+  hold_ = Hold::none;
+  flush();
+}
+
+void KeyOutbox::press(NamedKey key) {
+  add(Keymap::code(key), keymap_.generation());
+  flush();
+}
+
+void KeyOutbox::add(uint32_t code, uint64_t generationBefore) {
+  // The first key ever, or one whose character just got a key, needs the
+  // keymap that has it sent first.
+  if (!uploaded_ || keymap_.generation() != generationBefore) {
+    pending_.push_back(Upload{keymap_.text()});
+    uploaded_ = true;
+  }
+  pending_.push_back(code);
+}
+
+void KeyOutbox::flush() {
+  while (hold_ == Hold::none && !pending_.empty()) {
+    Item item = std::move(pending_.front());
+    pending_.pop_front();
+    if (const auto* upload = std::get_if<Upload>(&item)) {
+      sink_.uploadKeymap(upload->text);
+      hold_ = Hold::keymap;
+      sink_.whenHandled([this, alive = alive_] {
+        if (!*alive) return;
+        settle_ = queue_.after(kKeymapSettle, [this] { resume(); });
+      });
+    } else if (const auto* barrier = std::get_if<Barrier>(&item)) {
+      if (barrier->ticket <= released_) continue;
+      hold_ = Hold::barrier;
+      heldTicket_ = barrier->ticket;
+      settle_ = queue_.after(barrier->timeout, [this] { resume(); });
+    } else if (const auto* code = std::get_if<uint32_t>(&item)) {
+      sink_.tap(*code);
+    } else {
+      std::get<std::function<void()>>(item)();
+    }
+  }
+}
+
+}  // namespace fumblo

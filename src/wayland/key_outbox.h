@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/main_queue.h"
+#include "wayland/keymap.h"
+
+namespace fumblo {
+
+// Where key presses go: the virtual keyboard of the seat.
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual void uploadKeymap(const std::string& text) = 0;
+  // Presses and releases a key.
+  virtual void tap(uint32_t evdevCode) = 0;
+  // Calls done once the compositor has handled everything sent so far.
+  virtual void whenHandled(std::function<void()> done) = 0;
+};
+
+// Types text and keys through a virtual keyboard in order. A key sent right
+// after the keymap changed can be lost (a program may still be reading the
+// new keymap), so after every new keymap the outbox holds the keys that
+// follow until the compositor has handled it and a moment has passed.
+class KeyOutbox {
+ public:
+  static constexpr double kKeymapSettle = 0.05;  // seconds
+
+  KeyOutbox(KeySink& sink, MainQueue& queue);
+  ~KeyOutbox();
+
+  // Sends the keymap ahead of the first key, so keys the keymap always has
+  // are never held.
+  void prepare();
+  void type(std::string_view utf8);
+  void press(NamedKey key);
+  // Runs a request to the field in its place among the keys: at once when
+  // nothing waits, else after the keys before it.
+  void run(std::function<void()> request);
+  // Holds what follows until released or timed out: a program may apply
+  // the protocol's requests as they arrive but keys only later, so a request
+  // sent right after a key could overtake it. Tickets rise; releasing one
+  // releases every barrier with a ticket up to it.
+  void barrier(uint64_t ticket, double timeout);
+  void release(uint64_t ticket);
+  // Whether keys are waiting for a keymap to settle or a barrier.
+  bool holding() const { return hold_ != Hold::none; }
+  size_t waiting() const { return pending_.size(); }
+
+ private:
+  struct Upload {
+    std::string text;
+  };
+  struct Barrier {
+    uint64_t ticket;
+    double timeout;
+  };
+  enum class Hold { none, keymap, barrier };
+  using Item = std::variant<Upload, Barrier, uint32_t, std::function<void()>>;
+  void resume();
+  void add(uint32_t code, uint64_t generationBefore);
+  void flush();
+
+  KeySink& sink_;
+  MainQueue& queue_;
+  Keymap keymap_;
+  bool uploaded_ = false;
+  Hold hold_ = Hold::none;
+  uint64_t heldTicket_ = 0, released_ = 0;
+  std::deque<Item> pending_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  TaskHandle settle_;
+};
+
+}  // namespace fumblo

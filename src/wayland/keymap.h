@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fumblo {
+
+// Keys with a meaning of their own that fields act on.
+enum class NamedKey { backspace, enter, left, right, up, down, tab };
+
+// The keymap the virtual keyboard types with: the named keys and every
+// printable ASCII character have keys of their own; other characters (11,172
+// Hangul syllables alone) share the remaining keys, the least recently used
+// giving way. A program learns of a change only when the keymap is sent
+// again, so each change raises the generation.
+class Keymap {
+ public:
+  Keymap();
+
+  // Evdev code of a named key.
+  static uint32_t code(NamedKey key);
+  // Evdev code that types c, assigning it a key when it has none yet.
+  uint32_t code(char32_t c);
+  // The keymap in the XKB text format.
+  std::string text() const;
+  uint64_t generation() const { return generation_; }
+
+  // Keys shared by characters outside ASCII.
+  static size_t sharedKeys();
+
+ private:
+  std::map<uint32_t, std::string> symbols_;  // XKB keycode -> keysym name
+  std::map<char32_t, uint32_t> assigned_;     // character -> XKB keycode
+  std::list<char32_t> recent_;                // shared-key characters, most recent first
+  std::list<uint32_t> freeShared_;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "input/keyboard_view_controller.h"
+#include "platform/sqlite_preferences.h"
+#include "qt/qt_main_queue.h"
+#include "qt/silent_feedback.h"
+#include "wayland/colour_scheme.h"
+#include "wayland/input_method_document.h"
+#include "wayland/keys_document.h"
+#include "wayland/osk_service.h"
+#include "wayland/panel_surface.h"
+#include "wayland/routed_document.h"
+#include "wayland/seat_input.h"
+#include "wayland/virtual_keyboard.h"
+#include "wayland/wayland_display.h"
+
+struct zwp_input_method_v2;
+
+namespace fumblo {
+
+// The system keyboard of a Wayland phone: types into the focused field
+// through the input-method protocol, or as plain keys into programs that
+// speak none, on a panel along the bottom of the screen.
+class Osk final : public InputMethodChannel {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;
+    std::vector<std::filesystem::path> resourceDirs;
+    std::optional<bool> dark;  // none: follow the desktop
+    bool showAtStart = false;
+  };
+
+  // Throws std::runtime_error naming what the compositor lacks.
+  Osk(WaylandDisplay& display, const Options& options);
+  ~Osk() override;
+
+  // Shows or hides the panel, as the shell asks.
+  void setVisible(bool visible);
+  bool visible() const { return panel_.shown(); }
+  // Saves what was learned (the program is about to end).
+  void save();
+
+  // Called when another input method holds the seat.
+  std::function<void()> onUnavailable;
+  // Called when the panel sent a frame (for measuring).
+  std::function<void()> onFrameSent;
+
+  // InputMethodChannel
+  void commitString(const std::string& text) override;
+  void commit() override;
+
+  // Listener entries of the input method.
+  static void activate(void* data, zwp_input_method_v2*);
+  static void deactivate(void* data, zwp_input_method_v2*);
+  static void surroundingText(void* data, zwp_input_method_v2*, const char* text, uint32_t cursor, uint32_t anchor);
+  static void textChangeCause(void* data, zwp_input_method_v2*, uint32_t cause);
+  static void contentType(void* data, zwp_input_method_v2*, uint32_t hint, uint32_t purpose);
+  static void done(void* data, zwp_input_method_v2*);
+  static void unavailable(void* data, zwp_input_method_v2*);
+
+ private:
+  void appear();
+  void disappear();
+  // Applies model changes: the panel's height, repaints, the shell's view.
+  void sync();
+
+  WaylandDisplay& display_;
+  QtMainQueue queue_;
+  SqlitePreferences preferences_;
+  SilentFeedback feedback_;
+  DirectoryResources resources_;
+  VirtualKeyboard virtualKeyboard_;
+  KeyOutbox keys_;
+  InputMethodDocument fieldDocument_;
+  KeysDocument keysDocument_;
+  RoutedDocument document_;
+  std::unique_ptr<KeyboardViewController> controller_;
+  PanelSurface panel_;
+  SeatInput input_;
+  OskService service_;
+  ColourScheme colourScheme_;
+  zwp_input_method_v2* inputMethod_ = nullptr;
+  uint32_t doneCount_ = 0;
+  // The state the compositor is sending; it counts at done.
+  FieldState pending_;
+  bool pendingActive_ = false;
+  bool active_ = false;
+  bool wanted_ = false;  // the panel should be on screen
+};
+
+}  // namespace fumblo

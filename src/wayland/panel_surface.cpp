@@ -1,0 +1,173 @@
+#include "wayland/panel_surface.h"
+
+#include <QPainter>
+
+#include "wayland/layer_shell_protocol.h"
+
+namespace fumblo {
+
+namespace {
+const zwlr_layer_surface_v1_listener* layerListener();
+const wl_callback_listener* frameListener();
+}  // namespace
+
+PanelSurface::PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources)
+    : display_(display), canvas_(view, resources, [this](const QRect& area) { damage(area); }) {}
+
+PanelSurface::~PanelSurface() { destroySurface(); }
+
+void PanelSurface::show(int heightPoints) {
+  if (surface_ && heightPoints == height_) return;
+  if (!surface_) {
+    scale_ = display_.largestScale();
+    surface_ = wl_compositor_create_surface(display_.compositor());
+    wl_surface_set_buffer_scale(surface_, scale_);
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(display_.layerShell(), surface_, nullptr,
+                                                   ZWLR_LAYER_SHELL_V1_LAYER_TOP, "fumblo-osk");
+    zwlr_layer_surface_v1_add_listener(layer_, layerListener(), this);
+    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    // A keyboard never takes the keys from the program it types into.
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
+    configured_ = false;
+  }
+  height_ = heightPoints;
+  zwlr_layer_surface_v1_set_size(layer_, 0, static_cast<uint32_t>(heightPoints));
+  // Programs shrink above the keyboard instead of hiding behind it.
+  zwlr_layer_surface_v1_set_exclusive_zone(layer_, heightPoints);
+  wl_surface_commit(surface_);
+}
+
+void PanelSurface::hide() { destroySurface(); }
+
+void PanelSurface::destroySurface() {
+  if (frame_) wl_callback_destroy(frame_);
+  frame_ = nullptr;
+  if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+  layer_ = nullptr;
+  if (surface_) wl_surface_destroy(surface_);
+  surface_ = nullptr;
+  buffers_.clear();  // a hidden keyboard holds no pictures
+  configured_ = false;
+  wantsDraw_ = false;
+}
+
+void PanelSurface::configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
+                             uint32_t height) {
+  auto& self = *static_cast<PanelSurface*>(data);
+  zwlr_layer_surface_v1_ack_configure(layer, serial);
+  const int w = static_cast<int>(width);
+  const int h = height > 0 ? static_cast<int>(height) : self.height_;
+  const bool resized = !self.configured_ || w != self.width_ || h != self.height_;
+  self.configured_ = true;
+  self.width_ = w;
+  self.height_ = h;
+  if (resized) {
+    self.buffers_.clear();
+    self.canvas_.setScale(self.scale_);
+    self.canvas_.layout(QSize(w * self.scale_, h * self.scale_));
+    if (self.onResized) self.onResized();
+    self.repaintAll();
+  } else {
+    // A configure wants a commit in reply, and the first one a buffer.
+    self.repaintAll();
+  }
+}
+
+void PanelSurface::closed(void* data, zwlr_layer_surface_v1*) {
+  auto& self = *static_cast<PanelSurface*>(data);
+  self.destroySurface();
+  if (self.onClosed) self.onClosed();
+}
+
+void PanelSurface::rescale() {
+  if (!surface_) return;
+  const int scale = display_.largestScale();
+  if (scale == scale_) return;
+  scale_ = scale;
+  wl_surface_set_buffer_scale(surface_, scale_);
+  if (!configured_) return;
+  buffers_.clear();
+  canvas_.setScale(scale_);
+  canvas_.layout(QSize(width_ * scale_, height_ * scale_));
+  repaintAll();
+}
+
+void PanelSurface::setOverlay(std::function<void(QPainter&, const QRect&)> overlay) {
+  overlay_ = std::move(overlay);
+  repaintAll();
+}
+
+void PanelSurface::sync() { canvas_.sync(); }
+
+void PanelSurface::repaintAll() { damage({}); }
+
+void PanelSurface::damage(const QRect& pixels) {
+  if (!configured_) return;
+  const QRect all(0, 0, width_ * scale_, height_ * scale_);
+  const QRect area = pixels.isEmpty() ? all : pixels.intersected(all);
+  for (auto& buffer : buffers_) buffer->stale() += area;
+  wantsDraw_ = true;
+  if (!frame_) draw();
+}
+
+ShmBuffer* PanelSurface::freeBuffer() {
+  const QSize pixels(width_ * scale_, height_ * scale_);
+  for (auto& buffer : buffers_) {
+    if (!buffer->busy()) return buffer.get();
+  }
+  buffers_.push_back(std::make_unique<ShmBuffer>(display_.shm(), pixels));
+  return buffers_.back().get();
+}
+
+void PanelSurface::draw() {
+  if (!surface_ || !configured_ || width_ <= 0 || height_ <= 0) return;
+  wantsDraw_ = false;
+  ShmBuffer* buffer = freeBuffer();
+  const QRegion stale = buffer->stale();
+  {
+    QPainter painter(&buffer->image());
+    for (const QRect& rect : stale) {
+      painter.save();
+      painter.setClipRect(rect);
+      canvas_.paint(painter, rect);
+      painter.restore();
+      if (overlay_) {
+        painter.save();
+        painter.setClipRect(rect);
+        overlay_(painter, rect);
+        painter.restore();
+      }
+    }
+  }
+  buffer->stale() = QRegion();
+  buffer->setBusy();
+  wl_surface_attach(surface_, buffer->buffer(), 0, 0);
+  // What changed since the compositor last saw a frame is what the other
+  // buffers still lack.
+  for (const QRect& rect : stale) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
+  frame_ = wl_surface_frame(surface_);
+  wl_callback_add_listener(frame_, frameListener(), this);
+  wl_surface_commit(surface_);
+  if (onFrameSent) onFrameSent();
+}
+
+void PanelSurface::frameDone(void* data, wl_callback* callback, uint32_t) {
+  auto& self = *static_cast<PanelSurface*>(data);
+  wl_callback_destroy(callback);
+  self.frame_ = nullptr;
+  if (self.wantsDraw_) self.draw();
+}
+
+namespace {
+const zwlr_layer_surface_v1_listener* layerListener() {
+  static const zwlr_layer_surface_v1_listener listener{&PanelSurface::configure, &PanelSurface::closed};
+  return &listener;
+}
+const wl_callback_listener* frameListener() {
+  static const wl_callback_listener listener{&PanelSurface::frameDone};
+  return &listener;
+}
+}  // namespace
+
+}  // namespace fumblo

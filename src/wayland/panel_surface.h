@@ -1,0 +1,73 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <QRegion>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "qt/keyboard_canvas.h"
+#include "wayland/shm_buffer.h"
+#include "wayland/wayland_display.h"
+
+struct zwlr_layer_surface_v1;
+
+namespace fumblo {
+
+// The keyboard along the bottom of the screen: a layer-shell surface the full
+// width of the output that keeps programs above it (its exclusive zone),
+// painted into shared-memory buffers at the output's scale. Only what changed
+// is repainted and sent, and never faster than the compositor shows frames.
+class PanelSurface {
+ public:
+  PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources);
+  ~PanelSurface();
+
+  // Maps the panel with a height in points, or changes its height.
+  void show(int heightPoints);
+  void hide();
+  bool shown() const { return surface_ != nullptr; }
+  wl_surface* surface() const { return surface_; }
+  // Repaints what the model says changed.
+  void sync();
+  // Picks up a new output scale.
+  void rescale();
+  // Draws over the keyboard (the report screen), in pixels; none to stop.
+  void setOverlay(std::function<void(QPainter&, const QRect&)> overlay);
+  void repaintAll();
+  QSize sizeInPoints() const { return {width_, height_}; }
+  int scale() const { return scale_; }
+
+  // Called after each frame is sent (for measuring), and when the compositor
+  // closed the panel.
+  std::function<void()> onFrameSent;
+  std::function<void()> onClosed;
+  // Called when the panel got a new size in points.
+  std::function<void()> onResized;
+
+  // Listener entries of the protocol objects.
+  static void configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
+  static void closed(void* data, zwlr_layer_surface_v1* layer);
+  static void frameDone(void* data, wl_callback* callback, uint32_t time);
+
+ private:
+  void damage(const QRect& pixels);
+  void draw();
+  ShmBuffer* freeBuffer();
+  void destroySurface();
+
+  WaylandDisplay& display_;
+  KeyboardCanvas canvas_;
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  wl_callback* frame_ = nullptr;
+  std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  std::function<void(QPainter&, const QRect&)> overlay_;
+  int width_ = 0, height_ = 0;  // points, as configured
+  int scale_ = 1;
+  bool configured_ = false;
+  bool wantsDraw_ = false;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,148 @@
+#include "wayland/wayland_display.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "input-method-unstable-v2-client-protocol.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wayland/layer_shell_protocol.h"
+
+namespace fumblo {
+namespace {
+
+void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t) {}
+void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void outputDone(void*, wl_output*) {}
+void outputScale(void* data, wl_output*, int32_t factor) {
+  static_cast<OutputInfo*>(data)->scale = std::max(1, factor);
+}
+const wl_output_listener kOutputListener{outputGeometry, outputMode, outputDone, outputScale, nullptr, nullptr};
+
+// Asks for at most the version this program was written for.
+template <typename T>
+T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
+  return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+struct Pending {
+  std::function<void()> done;
+};
+void syncDone(void* data, wl_callback* callback, uint32_t) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  wl_callback_destroy(callback);
+  if (pending->done) pending->done();
+}
+const wl_callback_listener kSyncListener{syncDone};
+
+}  // namespace
+
+const wl_registry_listener WaylandDisplay::kRegistryListener{&WaylandDisplay::global, &WaylandDisplay::globalRemove};
+
+WaylandDisplay::WaylandDisplay() {
+  display_ = wl_display_connect(nullptr);
+  if (!display_) throw std::runtime_error("cannot connect to the Wayland compositor (is WAYLAND_DISPLAY set?)");
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &kRegistryListener, this);
+  wl_display_roundtrip(display_);  // the globals
+  wl_display_roundtrip(display_);  // the outputs' scales
+}
+
+WaylandDisplay::~WaylandDisplay() {
+  notifier_.reset();
+  if (!display_) return;
+  for (auto& [name, info] : outputs_) wl_output_destroy(info->output);
+  if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+  if (inputMethods_) zwp_input_method_manager_v2_destroy(inputMethods_);
+  if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (seat_) wl_seat_destroy(seat_);
+  if (shm_) wl_shm_destroy(shm_);
+  if (compositor_) wl_compositor_destroy(compositor_);
+  wl_registry_destroy(registry_);
+  wl_display_flush(display_);
+  wl_display_disconnect(display_);
+}
+
+void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                            uint32_t version) {
+  auto& self = *static_cast<WaylandDisplay*>(data);
+  const std::string_view is(interface);
+  if (is == wl_compositor_interface.name) {
+    self.compositor_ = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+  } else if (is == wl_shm_interface.name) {
+    self.shm_ = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+  } else if (is == wl_seat_interface.name && !self.seat_) {
+    self.seat_ = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    static const wl_seat_listener listener{&WaylandDisplay::capabilities, [](void*, wl_seat*, const char*) {}};
+    wl_seat_add_listener(self.seat_, &listener, &self);
+  } else if (is == wl_output_interface.name) {
+    auto info = std::make_unique<OutputInfo>();
+    info->output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
+    wl_output_add_listener(info->output, &kOutputListener, info.get());
+    self.outputs_[name] = std::move(info);
+    if (self.onOutputsChanged) self.onOutputsChanged();
+  } else if (is == zwlr_layer_shell_v1_interface.name) {
+    self.layerShell_ = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 2);
+  } else if (is == zwp_input_method_manager_v2_interface.name) {
+    self.inputMethods_ =
+        bind<zwp_input_method_manager_v2>(registry, name, &zwp_input_method_manager_v2_interface, version, 1);
+  } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
+    self.virtualKeyboards_ = bind<zwp_virtual_keyboard_manager_v1>(
+        registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+  }
+}
+
+void WaylandDisplay::capabilities(void* data, wl_seat*, uint32_t caps) {
+  auto& self = *static_cast<WaylandDisplay*>(data);
+  self.seatCapabilities_ = caps;
+  if (self.onSeatCapabilities) self.onSeatCapabilities(caps);
+}
+
+void WaylandDisplay::globalRemove(void* data, wl_registry*, uint32_t name) {
+  auto& self = *static_cast<WaylandDisplay*>(data);
+  if (const auto found = self.outputs_.find(name); found != self.outputs_.end()) {
+    wl_output_destroy(found->second->output);
+    self.outputs_.erase(found);
+    if (self.onOutputsChanged) self.onOutputsChanged();
+  }
+}
+
+int32_t WaylandDisplay::largestScale() const {
+  int32_t scale = 1;
+  for (const auto& [name, info] : outputs_) scale = std::max(scale, info->scale);
+  return scale;
+}
+
+void WaylandDisplay::attachToEventLoop() {
+  notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] { dispatch(); });
+  // Requests made while handling anything else leave before the loop sleeps.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &owner_,
+                   [this] { flush(); });
+}
+
+void WaylandDisplay::dispatch() {
+  if (gone_) return;
+  if (wl_display_dispatch(display_) < 0) lost();
+}
+
+void WaylandDisplay::flush() {
+  if (gone_) return;
+  if (wl_display_dispatch_pending(display_) < 0 || (wl_display_flush(display_) < 0 && errno != EAGAIN)) lost();
+}
+
+void WaylandDisplay::lost() {
+  gone_ = true;
+  notifier_.reset();
+  if (onGone) onGone();
+}
+
+void WaylandDisplay::whenHandled(std::function<void()> done) {
+  wl_callback* callback = wl_display_sync(display_);
+  wl_callback_add_listener(callback, &kSyncListener, new Pending{std::move(done)});
+}
+
+}  // namespace fumblo

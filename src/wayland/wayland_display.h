@@ -1,0 +1,83 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+struct zwlr_layer_shell_v1;
+struct zwp_input_method_manager_v2;
+struct zwp_virtual_keyboard_manager_v1;
+
+namespace fumblo {
+
+// One output (screen) and the scale programs draw it at.
+struct OutputInfo {
+  wl_output* output = nullptr;
+  int32_t scale = 1;
+};
+
+// The connection to the compositor: its globals, and its events read and
+// dispatched on the program's one Qt event loop.
+class WaylandDisplay {
+ public:
+  // Connects to $WAYLAND_DISPLAY; throws std::runtime_error when it cannot.
+  WaylandDisplay();
+  ~WaylandDisplay();
+  WaylandDisplay(const WaylandDisplay&) = delete;
+  WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+  wl_display* display() const { return display_; }
+  wl_compositor* compositor() const { return compositor_; }
+  wl_shm* shm() const { return shm_; }
+  wl_seat* seat() const { return seat_; }
+  zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  zwp_input_method_manager_v2* inputMethodManager() const { return inputMethods_; }
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+  const std::map<uint32_t, std::unique_ptr<OutputInfo>>& outputs() const { return outputs_; }
+  // The largest scale of any output: a new surface starts sharp everywhere.
+  int32_t largestScale() const;
+
+  // Reads and dispatches events as they arrive, from the Qt event loop.
+  void attachToEventLoop();
+  // Calls done once the compositor has handled every request sent so far.
+  void whenHandled(std::function<void()> done);
+  void flush();
+
+  // Called when the connection broke (the compositor is gone).
+  std::function<void()> onGone;
+  // Called when an output's scale changed.
+  std::function<void()> onOutputsChanged;
+  // What the seat has (WL_SEAT_CAPABILITY_*), and a call when that changes.
+  uint32_t seatCapabilities() const { return seatCapabilities_; }
+  std::function<void(uint32_t)> onSeatCapabilities;
+
+ private:
+  static const wl_registry_listener kRegistryListener;
+  static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  static void globalRemove(void* data, wl_registry* registry, uint32_t name);
+  static void capabilities(void* data, wl_seat* seat, uint32_t caps);
+  void dispatch();
+  void lost();
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
+  zwp_input_method_manager_v2* inputMethods_ = nullptr;
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+  std::map<uint32_t, std::unique_ptr<OutputInfo>> outputs_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QObject owner_;  // connections die with the display
+  uint32_t seatCapabilities_ = 0;
+  bool gone_ = false;
+};
+
+}  // namespace fumblo

@@ -1,0 +1,242 @@
+// Drives a Wayland compositor as a person would: a virtual pointer that taps
+// the keyboard panel's keys and program windows, and a virtual keyboard for
+// shortcuts (ctrl+s). Reads one command per line from stdin:
+//   key ID...          tap keys by id (positions from the keyboard's layout)
+//   page NAME          which page the panel shows (hangul, english, number, symbol)
+//   tap X Y            tap a point of the panel, in points
+//   press X Y | move X Y | release     a finger held on the panel
+//   click X Y          tap a point of the screen, in points
+//   sleep MS           wait (gestures that need holding)
+//   ctrl LETTER        press ctrl+LETTER
+// Prints "ok" after each command, once the compositor has handled it.
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "surface/key_layout.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+namespace {
+
+using namespace fumblo;
+
+struct Globals {
+  wl_seat* seat = nullptr;
+  zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+  zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+};
+
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+  auto& g = *static_cast<Globals*>(data);
+  const std::string_view is(interface);
+  if (is == wl_seat_interface.name && !g.seat) {
+    g.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+  } else if (is == zwlr_virtual_pointer_manager_v1_interface.name) {
+    g.pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+        wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
+    g.keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+  }
+}
+void globalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistry{global, globalRemove};
+
+uint32_t now() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+Page pageNamed(const std::string& name) {
+  if (name == "english") return Page::english;
+  if (name == "number") return Page::number;
+  if (name == "symbol") return Page::symbol;
+  if (name == "hangul") return Page::hangul;
+  throw std::invalid_argument("unknown page " + name);
+}
+
+class Driver {
+ public:
+  Driver(wl_display* display, Globals& g, double width, double height, double panelHeight)
+      : display_(display), width_(width), height_(height), panelHeight_(panelHeight) {
+    // A compositor without input devices makes its seat for the first one.
+    pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointers, g.seat);
+    wl_display_roundtrip(display);
+    if (!g.seat) wl_display_roundtrip(display);
+    if (g.keyboards && g.seat) keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g.keyboards, g.seat);
+  }
+
+  void run(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    if (!(in >> command) || command[0] == '#') return;
+    if (command == "key") {
+      for (std::string id; in >> id;) {
+        const Point at = keyCentre(id);
+        down(at.x, panelTop() + at.y);
+        up();
+      }
+    } else if (command == "page") {
+      std::string name;
+      in >> name;
+      page_ = pageNamed(name);
+    } else if (command == "panel") {
+      in >> panelHeight_;
+    } else if (command == "tap" || command == "click") {
+      double x = 0, y = 0;
+      in >> x >> y;
+      if (command == "tap") y += panelTop();
+      down(x, y);
+      up();
+    } else if (command == "press" || command == "move") {
+      double x = 0, y = 0;
+      in >> x >> y;
+      if (command == "press") {
+        down(x, panelTop() + y);
+      } else {
+        moveTo(x, panelTop() + y);
+      }
+    } else if (command == "release") {
+      up();
+    } else if (command == "sleep") {
+      int ms = 0;
+      in >> ms;
+      wl_display_flush(display_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else if (command == "ctrl") {
+      std::string letter;
+      in >> letter;
+      ctrl(letter);
+    } else {
+      throw std::invalid_argument("unknown command " + command);
+    }
+    wl_display_roundtrip(display_);
+    std::cout << "ok" << std::endl;
+  }
+
+ private:
+  double panelTop() const { return height_ - panelHeight_; }
+
+  Point keyCentre(const std::string& id) const {
+    const auto rows = rowsFor(page_, true);
+    const auto frames = layoutFrames(rows, {width_, panelHeight_});
+    size_t i = 0;
+    for (const Row& row : rows) {
+      for (const Spec& spec : row) {
+        if (spec.id == id) return {frames[i].midX(), frames[i].midY()};
+        ++i;
+      }
+    }
+    throw std::invalid_argument("no key " + id);
+  }
+
+  void moveTo(double x, double y) {
+    zwlr_virtual_pointer_v1_motion_absolute(pointer_, now(), static_cast<uint32_t>(x * 100),
+                                            static_cast<uint32_t>(y * 100), static_cast<uint32_t>(width_ * 100),
+                                            static_cast<uint32_t>(height_ * 100));
+    zwlr_virtual_pointer_v1_frame(pointer_);
+    wl_display_roundtrip(display_);
+  }
+  void down(double x, double y) {
+    moveTo(x, y);
+    zwlr_virtual_pointer_v1_button(pointer_, now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_frame(pointer_);
+    wl_display_roundtrip(display_);
+  }
+  void up() {
+    zwlr_virtual_pointer_v1_button(pointer_, now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(pointer_);
+    wl_display_roundtrip(display_);
+  }
+
+  // A plain US keymap, sent once.
+  void ctrl(const std::string& letter) {
+    if (!keyboard_) throw std::runtime_error("no virtual keyboard");
+    if (!keymapSent_) {
+      xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+      const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+      xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+      char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+      const size_t size = std::strlen(text) + 1;
+      const int fd = memfd_create("keymap", MFD_CLOEXEC);
+      if (ftruncate(fd, static_cast<off_t>(size)) < 0) throw std::runtime_error("keymap memory");
+      void* memory = mmap(nullptr, size, PROT_WRITE, MAP_SHARED, fd, 0);
+      std::memcpy(memory, text, size);
+      munmap(memory, size);
+      zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<uint32_t>(size));
+      close(fd);
+      free(text);
+      xkb_keymap_unref(keymap);
+      xkb_context_unref(context);
+      keymapSent_ = true;
+      wl_display_roundtrip(display_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    static const std::string qwerty = "qwertyuiopasdfghjklzxcvbnm";
+    static const int codes[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P, KEY_A, KEY_S, KEY_D,
+                                KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
+    const size_t at = qwerty.find(letter);
+    if (letter.size() != 1 || at == std::string::npos) throw std::invalid_argument("ctrl needs a letter");
+    const uint32_t code = static_cast<uint32_t>(codes[at]);
+    constexpr uint32_t kControlMask = 1u << 2;  // the "Control" modifier of the us keymap
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, kControlMask, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+  }
+
+  wl_display* display_;
+  zwlr_virtual_pointer_v1* pointer_ = nullptr;
+  zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+  bool keymapSent_ = false;
+  double width_, height_, panelHeight_;
+  Page page_ = Page::hangul;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fumblo-wl-driver WIDTH HEIGHT  (the output's size in points; commands on stdin)\n";
+    return 2;
+  }
+  wl_display* display = wl_display_connect(nullptr);
+  if (!display) {
+    std::cerr << "fumblo-wl-driver: no Wayland display\n";
+    return 1;
+  }
+  Globals g;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kRegistry, &g);
+  wl_display_roundtrip(display);
+  if (!g.pointers) {
+    std::cerr << "fumblo-wl-driver: the compositor offers no virtual pointer\n";
+    return 1;
+  }
+  Driver driver(display, g, std::stod(argv[1]), std::stod(argv[2]), 236);
+  wl_display_roundtrip(display);
+  std::cout << "ready" << std::endl;
+  for (std::string line; std::getline(std::cin, line);) {
+    try {
+      driver.run(line);
+    } catch (const std::exception& error) {
+      std::cerr << "fumblo-wl-driver: " << error.what() << "\n";
+      return 1;
+    }
+  }
+  wl_display_roundtrip(display);
+  wl_display_disconnect(display);
+  return 0;
+}
