@@ -58,6 +58,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     service_.visibilityChanged();
   };
   panel_.onFrameSent = [this] {
+    service_.visibilityChanged();
     if (onFrameSent) onFrameSent();
   };
   panel_.onResized = [this] { controller_->viewWillLayoutSubviews(); };
@@ -111,7 +112,6 @@ void Osk::appear() {
   controller_->viewDidAppear();
   panel_.show(static_cast<int>(controller_->keyboardHeight()));
   sync();
-  service_.visibilityChanged();
 }
 
 void Osk::disappear() {

@@ -41,7 +41,8 @@ class Osk final : public InputMethodChannel {
 
   // Shows or hides the panel, as the shell asks.
   void setVisible(bool visible);
-  bool visible() const { return panel_.shown(); }
+  // Whether the panel is on screen (its first frame is with the compositor).
+  bool visible() const { return panel_.mapped(); }
   // Saves what was learned (the program is about to end).
   void save();
 

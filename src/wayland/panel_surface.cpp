@@ -50,6 +50,7 @@ void PanelSurface::destroySurface() {
   buffers_.clear();  // a hidden keyboard holds no pictures
   configured_ = false;
   wantsDraw_ = false;
+  framesSent_ = 0;
 }
 
 void PanelSurface::configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
@@ -149,6 +150,9 @@ void PanelSurface::draw() {
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, frameListener(), this);
   wl_surface_commit(surface_);
+  // Out at once: whoever learns of the frame may act on the panel next.
+  display_.flush();
+  ++framesSent_;
   if (onFrameSent) onFrameSent();
 }
 

@@ -28,6 +28,8 @@ class PanelSurface {
   void show(int heightPoints);
   void hide();
   bool shown() const { return surface_ != nullptr; }
+  // Whether the compositor has a picture of the panel to show.
+  bool mapped() const { return surface_ != nullptr && framesSent_ > 0; }
   wl_surface* surface() const { return surface_; }
   // Repaints what the model says changed.
   void sync();
@@ -67,6 +69,7 @@ class PanelSurface {
   int width_ = 0, height_ = 0;  // points, as configured
   int scale_ = 1;
   bool configured_ = false;
+  int framesSent_ = 0;
   bool wantsDraw_ = false;
 };
 

@@ -5,6 +5,8 @@
 //   page NAME          which page the panel shows (hangul, english, number, symbol)
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
+//   drag ID DX...      press a key, move by each DX from its centre (120 ms
+//                      apart), then lift: the space bar's cursor drag
 //   click X Y          tap a point of the screen, in points
 //   sleep MS           wait (gestures that need holding)
 //   ctrl LETTER        press ctrl+LETTER
@@ -106,6 +108,16 @@ class Driver {
       } else {
         moveTo(x, panelTop() + y);
       }
+    } else if (command == "drag") {
+      std::string id;
+      in >> id;
+      const Point at = keyCentre(id);
+      down(at.x, panelTop() + at.y);
+      for (double dx; in >> dx;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        moveTo(at.x + dx, panelTop() + at.y);
+      }
+      up();
     } else if (command == "release") {
       up();
     } else if (command == "sleep") {

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The Wayland keyboard on a headless phone compositor (phoc), typing into
+# programs nobody here wrote: the GTK 4 print editor (input-method protocol),
+# a GTK 4 password field, and a Qt Quick TextField (plain keys).
+# Usage: phone_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER [SCREENSHOT_DIR]
+set -uo pipefail
+osk=$1 driver=$2 shots=${3:-}
+
+skip() { echo "SKIP: $*"; exit 77; }
+for tool in phoc gtk4-print-editor gtk4-demo dbus-daemon dbus-send sqlite3 grim; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+done
+qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
+[ -x "$qml" ] || skip "the qml runtime is not installed"
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 20 "$log" >&2; done
+  exit 1
+}
+# Waits (bounded) until a command succeeds.
+await() {
+  local what=$1
+  shift
+  for _ in $(seq 1 100); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=fumblo-test
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY
+export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+export GDK_BACKEND=wayland GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
+export HOME=$tmp/home
+mkdir -p "$HOME"
+
+# A session bus of our own.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus.pid" || fail "no session bus"
+pids+=("$(cat "$tmp/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus")
+
+# A phone-sized output at scale 2: 360 × 720 points.
+cat >"$tmp/phoc.ini" <<'INI'
+[core]
+xwayland=false
+
+[output:HEADLESS-1]
+mode = 720x1440
+scale = 2
+INI
+phoc -C "$tmp/phoc.ini" >/dev/null 2>"$tmp/phoc.log" &
+pids+=($!)
+# phoc ignores WAYLAND_DISPLAY for its own socket: take the one it made.
+await "the compositor" bash -c "ls '$XDG_RUNTIME_DIR' | grep -q '^wayland-[0-9]*$'"
+export WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" | grep '^wayland-[0-9]*$' | head -n 1)
+
+# The driver's pointer gives the compositor its seat; commands answer "ok".
+coproc DRIVER { "$driver" 360 720 2>"$tmp/driver.log"; }
+pids+=("$DRIVER_PID")
+read -r -t 10 line <&"${DRIVER[0]}" && [ "$line" = ready ] || fail "the driver did not start"
+drive() {
+  echo "$*" >&"${DRIVER[1]}"
+  read -r -t 20 line <&"${DRIVER[0]}" && [ "$line" = ok ] || fail "driver: $*"
+}
+
+data=$tmp/data
+"$osk" --data "$data" --light >"$tmp/osk.log" 2>&1 &
+osk_pid=$!
+pids+=("$osk_pid")
+bus() { dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 "sm.puri.OSK0.$1" "${@:2}"; }
+await "the keyboard's bus name" bus GetVisible
+visible() { bus GetVisible | grep -q "boolean $1"; }
+# What the printed text of a file is (without a final newline).
+text_of() { printf '%s' "$(cat "$1")"; }
+
+# 1. GTK 4: the input-method protocol, with the field's surrounding text.
+doc=$tmp/doc.txt
+: >"$doc"
+gtk4-print-editor "$doc" >"$tmp/gtk.log" 2>&1 &
+gtk_pid=$!
+pids+=("$gtk_pid")
+focus_editor() { drive click 180 200; visible true; }
+await "the panel for the editor's field" focus_editor
+[ -n "$shots" ] && grim -s 1 "$tmp/panel-first.png"
+
+save_doc() { drive ctrl s; }
+expect_doc() {
+  local want=$1 got
+  for _ in $(seq 1 50); do
+    save_doc
+    got=$(text_of "$doc")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  grim /tmp/wl/dbg.png 2>/dev/null; fail "the editor holds '$got', expected '$want'"
+}
+
+drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
+expect_doc "안녕하세요"
+type_hello() {
+  drive key SPACE LANG
+  drive page english
+  drive key SHIFT h e l l o MODE
+  drive page number
+  drive key . MODE
+  drive page english
+  drive key LANG
+  drive page hangul
+}
+type_hello
+expect_doc "안녕하세요 Hello."
+# BACK inside a syllable takes its last jamo only.
+drive key SPACE ㄱ ㅏ ㅇ BACK
+expect_doc "안녕하세요 Hello. 가"
+# The space bar's cursor drag: armed after 28 points, then a character per 8
+# points of smoothed travel (three here); typing lands at the moved cursor.
+drive drag SPACE 0 -30 -40 -50 -60
+drive key ㄴ ㅏ
+expect_doc "안녕하세요 Hello나. 가"
+[ -n "$shots" ] && grim -s 1 "$shots/osk-gtk.png"
+
+# Closing the program deactivates the field: the panel hides and the
+# learning is saved.
+kill "$gtk_pid"
+await "the panel to hide" visible false
+sqlite3 "$data"/*.sqlite .dump >/dev/null 2>&1 || true
+record() { for f in "$data"/*.sqlite; do sqlite3 "$f" "SELECT key, hex(value) FROM prefs ORDER BY key"; done; }
+before=$(record)
+echo "$before" | grep -q . || fail "nothing was learned from the editor"
+
+# 2. A password field: types, learns nothing.
+gtk4-demo --run=password_entry >"$tmp/demo.log" 2>&1 &
+demo_pid=$!
+pids+=("$demo_pid")
+focus_password() { drive click 180 80; visible true; }
+await "the panel for the password field" focus_password
+drive key ㅂ ㅣ ㅁ ㅣ ㄹ
+kill "$demo_pid"
+await "the panel to hide after the password" visible false
+[ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
+
+# 3. The shell shows and hides the panel over the bus.
+bus SetVisible boolean:true >/dev/null
+await "SetVisible true" visible true
+bus SetVisible boolean:false >/dev/null
+await "SetVisible false" visible false
+
+# 4. Qt Quick (no text-input protocol in this Qt): plain keys.
+cat >"$tmp/Field.qml" <<'QML'
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    visible: true
+    TextField { width: parent.width; focus: true; onTextChanged: console.log("TEXT[" + text + "]") }
+}
+QML
+QT_QPA_PLATFORM=wayland "$qml" "$tmp/Field.qml" >"$tmp/qml.log" 2>&1 &
+pids+=($!)
+await "the Qt window" grep -q "" <(sleep 1; echo)
+drive click 180 20
+bus SetVisible boolean:true >/dev/null
+await "the panel for the Qt field" visible true
+qt_text() { grep -o 'TEXT\[.*\]' "$tmp/qml.log" | tail -n 1; }
+expect_qt() { await "the Qt field to hold '$1' (has '$(qt_text)')" bash -c "grep -o 'TEXT\\[.*\\]' '$tmp/qml.log' | tail -n 1 | grep -qxF 'TEXT[$1]'"; }
+drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
+expect_qt "안녕하세요"
+type_hello
+expect_qt "안녕하세요 Hello."
+
+# 5. Only one input method per seat: a second one says so and ends.
+"$osk" --data "$tmp/data2" >"$tmp/second.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "a second keyboard on the seat exited with 0"
+grep -q "another input method already holds this seat" "$tmp/second.log" || fail "the second keyboard said: $(cat "$tmp/second.log")"
+
+# 6. The compositor goes away: the keyboard saves and exits 0.
+kill "${pids[1]}"
+wait "$osk_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the keyboard exited with $status when the compositor ended"
+echo "phone session: ok"
