@@ -16,7 +16,10 @@ namespace {
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                     int32_t) {}
 void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
-void outputDone(void*, wl_output*) {}
+void outputDone(void* data, wl_output*) {
+  const auto& info = *static_cast<OutputInfo*>(data);
+  if (info.changed) info.changed();
+}
 void outputScale(void* data, wl_output*, int32_t factor) {
   static_cast<OutputInfo*>(data)->scale = std::max(1, factor);
 }
@@ -81,6 +84,9 @@ void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, co
   } else if (is == wl_output_interface.name) {
     auto info = std::make_unique<OutputInfo>();
     info->output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
+    info->changed = [&self] {
+      if (self.onOutputsChanged) self.onOutputsChanged();
+    };
     wl_output_add_listener(info->output, &kOutputListener, info.get());
     self.outputs_[name] = std::move(info);
     if (self.onOutputsChanged) self.onOutputsChanged();

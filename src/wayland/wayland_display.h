@@ -20,6 +20,7 @@ namespace fumblo {
 struct OutputInfo {
   wl_output* output = nullptr;
   int32_t scale = 1;
+  std::function<void()> changed;  // after each complete description
 };
 
 // The connection to the compositor: its globals, and its events read and

@@ -1,0 +1,293 @@
+// How the Wayland keyboard reaches a field: the keymap its virtual keyboard
+// types with, the ordered outbox of keys and requests, and the document over
+// the input-method protocol, against a field that applies requests at once
+// but keys later (as GTK does) and answers with its surrounding text.
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
+#include <set>
+
+#include "platform/graphemes.h"
+#include "platform/manual_queue.h"
+#include "wayland/input_method_document.h"
+#include "wayland/key_outbox.h"
+#include "wayland/keymap.h"
+#include "wayland/keys_document.h"
+
+namespace fumblo {
+namespace {
+
+// The keysym a program reads for a key of a keymap text.
+class CompiledKeymap {
+ public:
+  explicit CompiledKeymap(const std::string& text)
+      : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
+        keymap_(xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                           XKB_KEYMAP_COMPILE_NO_FLAGS)),
+        state_(keymap_ ? xkb_state_new(keymap_) : nullptr) {}
+  ~CompiledKeymap() {
+    if (state_) xkb_state_unref(state_);
+    if (keymap_) xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+  }
+  bool ok() const { return state_ != nullptr; }
+  char32_t character(uint32_t evdev) const { return xkb_state_key_get_utf32(state_, evdev + 8); }
+  xkb_keysym_t keysym(uint32_t evdev) const { return xkb_state_key_get_one_sym(state_, evdev + 8); }
+
+ private:
+  xkb_context* context_;
+  xkb_keymap* keymap_;
+  xkb_state* state_;
+};
+
+TEST(Keymap, EveryKeyTypesItsCharacterInTheKeymapAProgramCompiles) {
+  Keymap keymap;
+  const std::u32string text = U"aZ ~가힣ㄱ€😀";
+  std::vector<uint32_t> codes;
+  for (char32_t c : text) codes.push_back(keymap.code(c));
+  const CompiledKeymap compiled(keymap.text());
+  ASSERT_TRUE(compiled.ok());
+  for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(compiled.character(codes[i]), text[i]) << i;
+  EXPECT_EQ(compiled.keysym(Keymap::code(NamedKey::backspace)), XKB_KEY_BackSpace);
+  EXPECT_EQ(compiled.keysym(Keymap::code(NamedKey::enter)), XKB_KEY_Return);
+  EXPECT_EQ(compiled.keysym(Keymap::code(NamedKey::left)), XKB_KEY_Left);
+  EXPECT_EQ(compiled.keysym(keymap.code(U'\n')), XKB_KEY_Return);
+}
+
+TEST(Keymap, OnlyNewCharactersChangeTheKeymapAndTheOldestGivesWay) {
+  Keymap keymap;
+  keymap.code(U'a');
+  EXPECT_EQ(keymap.generation(), 0u);  // ASCII always has a key
+  keymap.code(U'가');
+  keymap.code(U'가');
+  EXPECT_EQ(keymap.generation(), 1u);
+  // Fill every shared key, touching 가 again so it stays.
+  const size_t shared = Keymap::sharedKeys();
+  std::set<uint32_t> used;
+  for (char32_t c = U'나'; c < U'나' + shared - 1; ++c) used.insert(keymap.code(c));
+  const uint32_t ga = keymap.code(U'가');
+  EXPECT_EQ(used.size(), shared - 1);
+  const uint32_t newcomer = keymap.code(U'힣');  // no free key: the least recent (나) gives way
+  EXPECT_NE(newcomer, ga);
+  const CompiledKeymap compiled(keymap.text());
+  ASSERT_TRUE(compiled.ok());
+  EXPECT_EQ(compiled.character(newcomer), U'힣');
+  EXPECT_EQ(compiled.character(ga), U'가');
+}
+
+// A virtual keyboard that records what it sent.
+struct RecordingSink : KeySink {
+  std::vector<std::string> sent;  // "keymap", or a key's evdev code
+  std::vector<std::function<void()>> handled;
+  std::string lastKeymap;
+  void uploadKeymap(const std::string& text) override {
+    sent.push_back("keymap");
+    lastKeymap = text;
+  }
+  void tap(uint32_t code) override { sent.push_back(std::to_string(code)); }
+  void whenHandled(std::function<void()> done) override { handled.push_back(std::move(done)); }
+  void compositorCatchesUp() {
+    auto callbacks = std::exchange(handled, {});
+    for (auto& callback : callbacks) callback();
+  }
+};
+
+TEST(KeyOutbox, KeysAfterANewKeymapWaitUntilItSettled) {
+  ManualQueue queue;
+  RecordingSink sink;
+  KeyOutbox keys(sink, queue);
+  keys.prepare();
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle);
+  keys.type("a가b");
+  // "a" goes at once; 가 needs a new keymap, and b waits behind it.
+  const std::string a = std::to_string(Keymap().code(U'a'));
+  ASSERT_EQ(sink.sent, (std::vector<std::string>{"keymap", a, "keymap"}));
+  EXPECT_TRUE(keys.holding());
+  queue.advance(1);  // the compositor has not handled it yet
+  EXPECT_EQ(sink.sent.size(), 3u);
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle / 2);
+  EXPECT_EQ(sink.sent.size(), 3u);
+  queue.advance(KeyOutbox::kKeymapSettle / 2);
+  ASSERT_EQ(sink.sent.size(), 5u);
+  const CompiledKeymap compiled(sink.lastKeymap);
+  EXPECT_EQ(compiled.character(std::stoul(sink.sent[3])), U'가');
+  EXPECT_EQ(compiled.character(std::stoul(sink.sent[4])), U'b');
+}
+
+TEST(KeyOutbox, ABarrierHoldsRequestsUntilReleasedOrTimedOut) {
+  ManualQueue queue;
+  RecordingSink sink;
+  KeyOutbox keys(sink, queue);
+  keys.prepare();
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle);
+  std::vector<std::string> order;
+  keys.press(NamedKey::backspace);
+  keys.barrier(1, 0.25);
+  keys.run([&] { order.push_back("first"); });
+  keys.barrier(2, 0.25);
+  keys.run([&] { order.push_back("second"); });
+  EXPECT_TRUE(order.empty());
+  keys.release(2);  // one answer covering both
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  keys.barrier(3, 0.25);
+  keys.run([&] { order.push_back("third"); });
+  queue.advance(0.24);
+  EXPECT_EQ(order.size(), 2u);
+  queue.advance(0.01);  // a field that never answers still gets everything
+  EXPECT_EQ(order.back(), "third");
+}
+
+// A field like GTK's: requests apply when committed, keys only when its event
+// queue runs; it then tells its surrounding text.
+class LaggingField : public InputMethodChannel, public KeySink {
+ public:
+  explicit LaggingField(ManualQueue& queue) : keys(*this, queue), document(*this, keys) {
+    keys.prepare();
+    for (auto& callback : std::exchange(handled_, {})) callback();
+    queue.advance(KeyOutbox::kKeymapSettle);
+  }
+
+  void commitString(const std::string& text) override { pendingText_ += text; }
+  void commit() override {
+    before += pendingText_;
+    pendingText_.clear();
+    answer();
+  }
+  void uploadKeymap(const std::string&) override {}
+  void whenHandled(std::function<void()> done) override { handled_.push_back(std::move(done)); }
+  void tap(uint32_t code) override { queuedKeys_.push_back(code); }
+
+  // The field's event queue runs.
+  void runKeys() {
+    for (uint32_t code : std::exchange(queuedKeys_, {})) {
+      if (code == Keymap::code(NamedKey::backspace) && !before.empty()) {
+        before.resize(before.size() - graphemes_.last(before).size());
+      } else if (code == Keymap::code(NamedKey::left) && !before.empty()) {
+        const auto last = graphemes_.last(before);
+        after.insert(0, last);
+        before.resize(before.size() - last.size());
+      }
+      answer();
+    }
+  }
+  void answer() {
+    if (silent) return;
+    document.fieldSaid({before + after, static_cast<uint32_t>(before.size()),
+                        static_cast<uint32_t>(before.size()), hint, purpose});
+  }
+
+  std::string before, after;
+  uint32_t hint = 0, purpose = 0;
+  bool silent = false;
+  KeyOutbox keys;
+  InputMethodDocument document;
+
+ private:
+  std::string pendingText_;
+  std::vector<uint32_t> queuedKeys_;
+  std::vector<std::function<void()>> handled_;
+  Graphemes graphemes_;
+};
+
+TEST(InputMethodDocument, ARewriteAfterBackSpaceWaitsForTheFieldToApplyTheKey) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  field.document.insertText("ㅇ");
+  EXPECT_EQ(field.before, "ㅇ");
+  field.document.deleteBackward();
+  field.document.insertText("아");
+  EXPECT_EQ(field.before, "ㅇ");  // the commit waits behind the key
+  EXPECT_EQ(field.document.contextBeforeInput(), "아");  // what the field will hold
+  field.runKeys();
+  EXPECT_EQ(field.before, "아");
+  EXPECT_EQ(field.document.unanswered(), 0u);
+}
+
+TEST(InputMethodDocument, ATextTheKeyboardDidNotPredictIsTheFieldsOwn) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.before = "abc";
+  field.document.reset({"abc", 3, 3});
+  field.silent = true;
+  field.document.insertText("d");
+  EXPECT_EQ(field.document.contextBeforeInput(), "abcd");
+  // The program replaced the text meanwhile: its word counts.
+  field.document.fieldSaid({"xyz", 1, 1});
+  EXPECT_EQ(field.document.contextBeforeInput(), "x");
+  EXPECT_EQ(field.document.contextAfterInput(), "yz");
+  EXPECT_EQ(field.document.unanswered(), 0u);
+}
+
+TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  field.silent = true;
+  for (int i = 0; i < 100; ++i) {
+    field.document.insertText("가");
+    field.document.deleteBackward();
+    field.runKeys();  // applied in turn, never told
+    field.document.insertText("각");
+    queue.advance(InputMethodDocument::kKeyAnswerWait);
+  }
+  std::string expected;
+  for (int i = 0; i < 100; ++i) expected += "각";
+  EXPECT_EQ(field.before, expected);
+  EXPECT_LE(field.document.unanswered(), InputMethodDocument::kMaxUnanswered);
+  EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
+}
+
+TEST(InputMethodDocument, SelectionsAndArrowsArePredictedAsTheFieldMovesThem) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"가나다", 3, 6});  // 나 selected
+  EXPECT_TRUE(field.document.hasSelection());
+  field.document.adjustTextPosition(-1);  // collapses to the selection's start
+  EXPECT_EQ(field.document.contextBeforeInput(), "가");
+  EXPECT_EQ(field.document.contextAfterInput(), "나다");
+  field.document.adjustTextPosition(2);
+  EXPECT_EQ(field.document.contextBeforeInput(), "가나다");
+  EXPECT_FALSE(field.document.hasSelection());
+}
+
+TEST(InputMethodDocument, ContentTypesMakeFieldsPrivateOrLowercase) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  struct Case {
+    uint32_t hint, purpose;
+    bool isPrivate, capitals;
+  };
+  // hints: 0x8 lowercase, 0x40 hidden text, 0x80 sensitive data;
+  // purposes: 6 email, 8 password, 9 pin.
+  for (const Case& c : {Case{0, 0, false, true}, Case{0, 8, true, false}, Case{0, 9, true, false},
+                        Case{0x40, 0, true, false}, Case{0x80, 0, true, false}, Case{0x8, 0, false, false},
+                        Case{0, 6, false, false}}) {
+    field.document.reset({"", 0, 0, c.hint, c.purpose});
+    EXPECT_EQ(field.document.isPrivate(), c.isPrivate) << c.hint << " " << c.purpose;
+    EXPECT_EQ(field.document.capitalizesSentences(), c.capitals) << c.hint << " " << c.purpose;
+  }
+}
+
+TEST(KeysDocument, AFieldWithoutAProtocolIsUnknownAndGetsKeys) {
+  ManualQueue queue;
+  RecordingSink sink;
+  KeyOutbox keys(sink, queue);
+  KeysDocument document(keys);
+  EXPECT_FALSE(document.contextBeforeInput().has_value());
+  document.deleteBackward();
+  document.adjustTextPosition(-2);
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle);
+  const auto code = [](NamedKey key) { return std::to_string(Keymap::code(key)); };
+  EXPECT_EQ(sink.sent, (std::vector<std::string>{"keymap", code(NamedKey::backspace), code(NamedKey::left),
+                                                 code(NamedKey::left)}));
+}
+
+}  // namespace
+}  // namespace fumblo
