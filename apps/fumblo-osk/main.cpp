@@ -39,6 +39,7 @@ void quitOnSignals() {
 int main(int argc, char** argv) {
   // The program speaks Wayland itself; Qt only paints into its buffers.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("fumblo-osk");
   QCommandLineParser parser;

@@ -30,17 +30,28 @@ std::filesystem::path modulePath() {
   return candidates.front();
 }
 
+// An entry point of the module, loaded the first time one is asked for.
+template <typename Entry>
+Entry resolve(const char* symbol) {
+  QLibrary module(QString::fromStdString(modulePath().string()));
+  const auto entry = reinterpret_cast<Entry>(module.resolve(symbol));
+  if (!entry) std::cerr << "fumblo: the report screen is missing: " << module.errorString().toStdString() << "\n";
+  return entry;  // the library stays loaded for the program's life
+}
+
 }  // namespace
 
 QWindow* openReportModule(const ReportHost& host, const ThemeStore& store, const MainQueue& clock, QWindow* parent,
                           ReportLook look, std::function<void()> afterAction) {
-  static CreateReportWindow create = [] {
-    QLibrary module(QString::fromStdString(modulePath().string()));
-    const auto entry = reinterpret_cast<CreateReportWindow>(module.resolve(kCreateReportWindowSymbol));
-    if (!entry) std::cerr << "fumblo: the report screen is missing: " << module.errorString().toStdString() << "\n";
-    return entry;  // the library stays loaded for the program's life
-  }();
+  static const auto create = resolve<CreateReportWindow>(kCreateReportWindowSymbol);
   return create ? create(host, store, clock, parent, look, std::move(afterAction)) : nullptr;
+}
+
+bool watchReportFrames(QWindow* window, std::function<void(const QImage&)> onFrame) {
+  static const auto watch = resolve<WatchReportFrames>(kWatchReportFramesSymbol);
+  if (!watch) return false;
+  watch(window, std::move(onFrame));
+  return true;
 }
 
 }  // namespace fumblo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWindow>
 #include <functional>
 
@@ -17,9 +18,16 @@ namespace fumblo {
 QWindow* openReportModule(const ReportHost& host, const ThemeStore& store, const MainQueue& clock, QWindow* parent,
                           ReportLook look, std::function<void()> afterAction);
 
-// The entry point the module exports.
+// Hands each new frame of a report screen the module made to onFrame, for
+// a program that draws the screen itself (it renders off screen). False
+// when the module cannot be loaded.
+bool watchReportFrames(QWindow* window, std::function<void(const QImage&)> onFrame);
+
+// The entry points the module exports.
 using CreateReportWindow = QWindow* (*)(const ReportHost&, const ThemeStore&, const MainQueue&, QWindow*, ReportLook,
                                         std::function<void()>);
 inline constexpr const char* kCreateReportWindowSymbol = "fumbloCreateReportWindow";
+using WatchReportFrames = void (*)(QWindow*, std::function<void(const QImage&)>);
+inline constexpr const char* kWatchReportFramesSymbol = "fumbloWatchReportFrames";
 
 }  // namespace fumblo

@@ -51,6 +51,10 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
   queue_.afterTask = [this] { sync(); };
   input_.afterTouches = [this] { sync(); };
+  input_.diverted = [this] { return report_.isOpen(); };
+  input_.divert = [this](TouchPhase phase, const Touch& touch) {
+    report_.touch(phase, touch.id, QPointF(touch.at.x, touch.at.y) * panel_.scale());
+  };
   document_.onNextInputMode = [this] { setVisible(false); };
   panel_.onClosed = [this] {
     wanted_ = false;
@@ -61,7 +65,10 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     service_.visibilityChanged();
     if (onFrameSent) onFrameSent();
   };
-  panel_.onResized = [this] { controller_->viewWillLayoutSubviews(); };
+  panel_.onResized = [this] {
+    controller_->viewWillLayoutSubviews();
+    report_.resize(panel_.sizeInPoints() * panel_.scale());
+  };
   display_.onOutputsChanged = [this] { panel_.rescale(); };
 
   if (options.dark) {
@@ -117,11 +124,29 @@ void Osk::appear() {
 void Osk::disappear() {
   if (!panel_.shown()) return;
   controller_->viewWillDisappear();
+  report_.close();
+  panel_.setOverlay({});
   panel_.hide();
   service_.visibilityChanged();
 }
 
 void Osk::sync() {
+  const ReportHost* host = controller_->reportHost();
+  if (host && !report_.isOpen() && panel_.shown()) {
+    const ReportHost shown = *host;  // opening may run events that close the report
+    const ReportLook look{static_cast<double>(panel_.scale()),
+                          controller_->view().appearance() == Appearance::dark};
+    if (report_.open(shown, controller_->themeStore(), queue_, look, [this] { sync(); },
+                     [this] { panel_.repaintAll(); })) {
+      report_.resize(panel_.sizeInPoints() * panel_.scale());
+      panel_.setOverlay([this](QPainter& painter, const QRect& pixels) { report_.paint(painter, pixels); });
+    } else {
+      controller_->closeReport();  // no screen to show it on
+    }
+  } else if (!host && report_.isOpen()) {
+    report_.close();
+    panel_.setOverlay({});
+  }
   if (panel_.shown()) panel_.show(static_cast<int>(controller_->keyboardHeight()));
   panel_.sync();
 }

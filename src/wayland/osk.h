@@ -14,6 +14,7 @@
 #include "wayland/keys_document.h"
 #include "wayland/osk_service.h"
 #include "wayland/panel_surface.h"
+#include "wayland/report_overlay.h"
 #include "wayland/routed_document.h"
 #include "wayland/seat_input.h"
 #include "wayland/virtual_keyboard.h"
@@ -82,6 +83,7 @@ class Osk final : public InputMethodChannel {
   RoutedDocument document_;
   std::unique_ptr<KeyboardViewController> controller_;
   PanelSurface panel_;
+  ReportOverlay report_;
   SeatInput input_;
   OskService service_;
   ColourScheme colourScheme_;

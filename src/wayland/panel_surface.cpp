@@ -17,7 +17,7 @@ PanelSurface::PanelSurface(WaylandDisplay& display, KeyboardView& view, const Re
 PanelSurface::~PanelSurface() { destroySurface(); }
 
 void PanelSurface::show(int heightPoints) {
-  if (surface_ && heightPoints == height_) return;
+  if (surface_ && heightPoints == requested_) return;
   if (!surface_) {
     scale_ = display_.largestScale();
     surface_ = wl_compositor_create_surface(display_.compositor());
@@ -31,7 +31,7 @@ void PanelSurface::show(int heightPoints) {
     zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
     configured_ = false;
   }
-  height_ = heightPoints;
+  requested_ = heightPoints;
   zwlr_layer_surface_v1_set_size(layer_, 0, static_cast<uint32_t>(heightPoints));
   // Programs shrink above the keyboard instead of hiding behind it.
   zwlr_layer_surface_v1_set_exclusive_zone(layer_, heightPoints);
@@ -51,6 +51,7 @@ void PanelSurface::destroySurface() {
   configured_ = false;
   wantsDraw_ = false;
   framesSent_ = 0;
+  requested_ = 0;
 }
 
 void PanelSurface::configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
@@ -58,7 +59,7 @@ void PanelSurface::configure(void* data, zwlr_layer_surface_v1* layer, uint32_t 
   auto& self = *static_cast<PanelSurface*>(data);
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   const int w = static_cast<int>(width);
-  const int h = height > 0 ? static_cast<int>(height) : self.height_;
+  const int h = height > 0 ? static_cast<int>(height) : self.requested_;
   const bool resized = !self.configured_ || w != self.width_ || h != self.height_;
   self.configured_ = true;
   self.width_ = w;

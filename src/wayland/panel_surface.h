@@ -67,6 +67,7 @@ class PanelSurface {
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   std::function<void(QPainter&, const QRect&)> overlay_;
   int width_ = 0, height_ = 0;  // points, as configured
+  int requested_ = 0;           // the height asked for, in points
   int scale_ = 1;
   bool configured_ = false;
   int framesSent_ = 0;

@@ -92,7 +92,7 @@ void SeatInput::touchCancel(void* data, wl_touch*) {
   for (const auto& [id, point] : self.fingers_) cancelled.push_back({id, point});
   self.fingers_.clear();
   if (cancelled.empty()) return;
-  self.view_.touchesCancelled(cancelled);
+  self.send(TouchPhase::cancelled, cancelled);
   if (self.afterTouches) self.afterTouches();
 }
 
@@ -102,10 +102,23 @@ void SeatInput::deliver() {
   const auto began = std::exchange(began_, {});
   const auto moved = std::exchange(moved_, {});
   const auto ended = std::exchange(ended_, {});
-  if (!began.empty()) view_.touchesBegan(began);
-  if (!moved.empty()) view_.touchesMoved(moved);
-  if (!ended.empty()) view_.touchesEnded(ended);
+  if (!began.empty()) send(TouchPhase::began, began);
+  if (!moved.empty()) send(TouchPhase::moved, moved);
+  if (!ended.empty()) send(TouchPhase::ended, ended);
   if (afterTouches) afterTouches();
+}
+
+void SeatInput::send(TouchPhase phase, const std::vector<Touch>& touches) {
+  if (diverted && diverted() && divert) {
+    for (const Touch& touch : touches) divert(phase, touch);
+    return;
+  }
+  switch (phase) {
+    case TouchPhase::began: view_.touchesBegan(touches); break;
+    case TouchPhase::moved: view_.touchesMoved(touches); break;
+    case TouchPhase::ended: view_.touchesEnded(touches); break;
+    case TouchPhase::cancelled: view_.touchesCancelled(touches); break;
+  }
 }
 
 void SeatInput::pointerEnter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
@@ -119,7 +132,7 @@ void SeatInput::pointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
   self.pointerInside_ = false;
   if (!self.pointerDown_) return;
   self.pointerDown_ = false;
-  self.view_.touchesCancelled({{kMouseFinger, self.pointerAt_}});
+  self.send(TouchPhase::cancelled, {{kMouseFinger, self.pointerAt_}});
   if (self.afterTouches) self.afterTouches();
 }
 
@@ -127,7 +140,7 @@ void SeatInput::pointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, w
   auto& self = *static_cast<SeatInput*>(data);
   self.pointerAt_ = at(x, y);
   if (!self.pointerDown_) return;
-  self.view_.touchesMoved({{kMouseFinger, self.pointerAt_}});
+  self.send(TouchPhase::moved, {{kMouseFinger, self.pointerAt_}});
   if (self.afterTouches) self.afterTouches();
 }
 
@@ -137,11 +150,7 @@ void SeatInput::pointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint3
   const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
   if (down == self.pointerDown_) return;
   self.pointerDown_ = down;
-  if (down) {
-    self.view_.touchesBegan({{kMouseFinger, self.pointerAt_}});
-  } else {
-    self.view_.touchesEnded({{kMouseFinger, self.pointerAt_}});
-  }
+  self.send(down ? TouchPhase::began : TouchPhase::ended, {{kMouseFinger, self.pointerAt_}});
   if (self.afterTouches) self.afterTouches();
 }
 

@@ -11,6 +11,8 @@
 
 namespace fumblo {
 
+enum class TouchPhase { began, moved, ended, cancelled };
+
 // The seat's touch screen and pointer, as fingers on the panel: each touch
 // keeps its id, a pointer is one more finger, positions are surface points.
 // Touches are handed over a frame at a time, so fingers that move together
@@ -25,6 +27,10 @@ class SeatInput {
 
   // Called after each batch of touches went to the model.
   std::function<void()> afterTouches;
+  // When set and true, touches go to it instead of the model (a screen over
+  // the keyboard).
+  std::function<bool()> diverted;
+  std::function<void(TouchPhase, const Touch&)> divert;
 
   // Listener entries of the protocol objects.
   void capabilities(uint32_t caps);
@@ -41,6 +47,8 @@ class SeatInput {
 
  private:
   void deliver();
+  // Hands touches to the model, or to what they are diverted to.
+  void send(TouchPhase phase, const std::vector<Touch>& touches);
 
   wl_seat* seat_;
   KeyboardView& view_;
