@@ -92,7 +92,6 @@ gtk_pid=$!
 pids+=("$gtk_pid")
 focus_editor() { drive click 180 200; visible true; }
 await "the panel for the editor's field" focus_editor
-[ -n "$shots" ] && grim -s 1 "$tmp/panel-first.png"
 
 save_doc() { drive ctrl s; }
 expect_doc() {
@@ -128,7 +127,25 @@ expect_doc "안녕하세요 Hello. 가"
 drive drag SPACE 0 -30 -40 -50 -60
 drive key ㄴ ㅏ
 expect_doc "안녕하세요 Hello나. 가"
-[ -n "$shots" ] && grim -s 1 "$shots/osk-gtk.png"
+[ -n "$shots" ] && grim "$shots/osk-gtk.png"
+
+# The theme menu by touch: hold the space bar's mascot, pick a chip.
+open_menu() { drive press 253 208; drive sleep 800; drive release; }
+open_menu
+[ -n "$shots" ] && grim "$shots/osk-theme-menu.png"
+drive tap 114 84  # the second chip, 블랙
+stored_theme() { sqlite3 "$data/group.app.fumblo.sqlite" "SELECT value FROM prefs WHERE key = 'fe.theme'"; }
+await "the chosen theme to be stored (has '$(stored_theme)')" bash -c "sqlite3 '$data/group.app.fumblo.sqlite' \"SELECT value FROM prefs WHERE key = 'fe.theme'\" | grep -q oled"
+if [ -n "$shots" ]; then
+  # The report screen inside the panel, opened and closed by touch.
+  open_menu
+  drive tap 237 22
+  drive sleep 1000
+  grim "$shots/osk-report.png"
+  drive panel 330
+  drive tap 300 28
+  drive panel 236
+fi
 
 # Closing the program deactivates the field: the panel hides and the
 # learning is saved.
