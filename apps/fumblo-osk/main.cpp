@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
   const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
   const QCommandLineOption show("show", "Show the panel at once, without waiting for a field or the shell.");
-  parser.addOptions({data, dark, light, show});
+  const QCommandLineOption trace("trace", "Print how long each field activation took to the panel's first frame.");
+  parser.addOptions({data, dark, light, show, trace});
   parser.process(app);
 
   fumblo::Osk::Options options;
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   options.resourceDirs = fumblo::resourceRoots();
   if (parser.isSet(dark) || parser.isSet(light)) options.dark = parser.isSet(dark);
   options.showAtStart = parser.isSet(show);
+  options.trace = parser.isSet(trace);
 
   try {
     fumblo::WaylandDisplay display;

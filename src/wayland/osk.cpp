@@ -49,6 +49,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   ThemeFont::registerOnce(
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
       [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
+  trace_ = options.trace;
   queue_.afterTask = [this] { sync(); };
   input_.afterTouches = [this] { sync(); };
   input_.diverted = [this] { return report_.isOpen(); };
@@ -62,6 +63,12 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     service_.visibilityChanged();
   };
   panel_.onFrameSent = [this] {
+    if (activatedAt_) {
+      const auto took = std::chrono::steady_clock::now() - *activatedAt_;
+      std::cerr << "fumblo-osk: first frame " << std::chrono::duration<double, std::milli>(took).count()
+                << " ms after the field's activation\n";
+      activatedAt_.reset();
+    }
     service_.visibilityChanged();
     if (onFrameSent) onFrameSent();
   };
@@ -77,6 +84,8 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     colourScheme_.follow();
   }
   controller_->viewDidLoad();
+  controller_->viewWillLayoutSubviews();
+  panel_.prepare(static_cast<int>(controller_->keyboardHeight()));
   keys_.prepare();
 
   if (display.inputMethodManager()) {
@@ -191,6 +200,7 @@ void Osk::done(void* data, zwp_input_method_v2*) {
   ++self.doneCount_;
   if (self.pendingActive_ && !self.active_) {
     self.active_ = true;
+    if (self.trace_ && !self.panel_.mapped()) self.activatedAt_ = std::chrono::steady_clock::now();
     self.fieldDocument_.reset(self.pending_);
     self.document_.route(self.fieldDocument_);
     if (self.panel_.shown()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,6 +35,9 @@ class Osk final : public InputMethodChannel {
     std::vector<std::filesystem::path> resourceDirs;
     std::optional<bool> dark;  // none: follow the desktop
     bool showAtStart = false;
+    // Prints on stderr how long each field activation took to the panel's
+    // first frame (for measuring).
+    bool trace = false;
   };
 
   // Throws std::runtime_error naming what the compositor lacks.
@@ -94,6 +98,8 @@ class Osk final : public InputMethodChannel {
   bool pendingActive_ = false;
   bool active_ = false;
   bool wanted_ = false;  // the panel should be on screen
+  bool trace_ = false;
+  std::optional<std::chrono::steady_clock::time_point> activatedAt_;
 };
 
 }  // namespace fumblo

@@ -40,6 +40,18 @@ void PanelSurface::show(int heightPoints) {
 
 void PanelSurface::hide() { destroySurface(); }
 
+void PanelSurface::prepare(int heightPoints) {
+  const int width = display_.widthInPoints();
+  if (width <= 0 || heightPoints <= 0) return;
+  const int scale = display_.largestScale();
+  canvas_.setScale(scale);
+  const QSize pixels(width * scale, heightPoints * scale);
+  canvas_.layout(pixels);
+  QImage scratch(pixels, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&scratch);
+  canvas_.paint(painter, QRect(QPoint(0, 0), pixels));
+}
+
 void PanelSurface::destroySurface() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;

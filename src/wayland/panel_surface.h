@@ -24,6 +24,9 @@ class PanelSurface {
   PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources);
   ~PanelSurface();
 
+  // Paints the keyboard once off screen at the size it will most likely
+  // have, so its first frame on screen finds fonts and pictures ready.
+  void prepare(int heightPoints);
   // Maps the panel with a height in points, or changes its height.
   void show(int heightPoints);
   void hide();

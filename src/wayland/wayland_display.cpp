@@ -15,7 +15,9 @@ namespace {
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                     int32_t) {}
-void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void outputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t, int32_t) {
+  if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<OutputInfo*>(data)->width = width;
+}
 void outputDone(void* data, wl_output*) {
   const auto& info = *static_cast<OutputInfo*>(data);
   if (info.changed) info.changed();
@@ -120,6 +122,12 @@ int32_t WaylandDisplay::largestScale() const {
   int32_t scale = 1;
   for (const auto& [name, info] : outputs_) scale = std::max(scale, info->scale);
   return scale;
+}
+
+int WaylandDisplay::widthInPoints() const {
+  if (outputs_.empty()) return 0;
+  const OutputInfo& first = *outputs_.begin()->second;
+  return first.width / std::max(1, first.scale);
 }
 
 void WaylandDisplay::attachToEventLoop() {

@@ -20,6 +20,7 @@ namespace fumblo {
 struct OutputInfo {
   wl_output* output = nullptr;
   int32_t scale = 1;
+  int32_t width = 0;  // of the current mode, in pixels
   std::function<void()> changed;  // after each complete description
 };
 
@@ -43,6 +44,8 @@ class WaylandDisplay {
   const std::map<uint32_t, std::unique_ptr<OutputInfo>>& outputs() const { return outputs_; }
   // The largest scale of any output: a new surface starts sharp everywhere.
   int32_t largestScale() const;
+  // The width of the first output in points (0 when unknown).
+  int widthInPoints() const;
 
   // Reads and dispatches events as they arrive, from the Qt event loop.
   void attachToEventLoop();

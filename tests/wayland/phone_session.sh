@@ -13,74 +13,13 @@ done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
 [ -x "$qml" ] || skip "the qml runtime is not installed"
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 20 "$log" >&2; done
-  exit 1
-}
-# Waits (bounded) until a command succeeds.
-await() {
-  local what=$1
-  shift
-  for _ in $(seq 1 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
-export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=fumblo-test
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY
-export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
-export GDK_BACKEND=wayland GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
-export HOME=$tmp/home
-mkdir -p "$HOME"
-
-# A session bus of our own.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus.pid" || fail "no session bus"
-pids+=("$(cat "$tmp/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus")
-
-# A phone-sized output at scale 2: 360 × 720 points.
-cat >"$tmp/phoc.ini" <<'INI'
-[core]
-xwayland=false
-
-[output:HEADLESS-1]
-mode = 720x1440
-scale = 2
-INI
-phoc -C "$tmp/phoc.ini" >/dev/null 2>"$tmp/phoc.log" &
-pids+=($!)
-# phoc ignores WAYLAND_DISPLAY for its own socket: take the one it made.
-await "the compositor" bash -c "ls '$XDG_RUNTIME_DIR' | grep -q '^wayland-[0-9]*$'"
-export WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" | grep '^wayland-[0-9]*$' | head -n 1)
-
-# The driver's pointer gives the compositor its seat; commands answer "ok".
-coproc DRIVER { "$driver" 360 720 2>"$tmp/driver.log"; }
-pids+=("$DRIVER_PID")
-read -r -t 10 line <&"${DRIVER[0]}" && [ "$line" = ready ] || fail "the driver did not start"
-drive() {
-  echo "$*" >&"${DRIVER[1]}"
-  read -r -t 20 line <&"${DRIVER[0]}" && [ "$line" = ok ] || fail "driver: $*"
-}
+source "$(dirname "$0")/phone_compositor.sh"
 
 data=$tmp/data
 "$osk" --data "$data" --light >"$tmp/osk.log" 2>&1 &
 osk_pid=$!
 pids+=("$osk_pid")
-bus() { dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 "sm.puri.OSK0.$1" "${@:2}"; }
 await "the keyboard's bus name" bus GetVisible
-visible() { bus GetVisible | grep -q "boolean $1"; }
 # What the printed text of a file is (without a final newline).
 text_of() { printf '%s' "$(cat "$1")"; }
 
@@ -202,7 +141,7 @@ status=$?
 grep -q "another input method already holds this seat" "$tmp/second.log" || fail "the second keyboard said: $(cat "$tmp/second.log")"
 
 # 6. The compositor goes away: the keyboard saves and exits 0.
-kill "${pids[1]}"
+kill "$phoc_pid"
 wait "$osk_pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the keyboard exited with $status when the compositor ended"
