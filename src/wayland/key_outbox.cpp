@@ -63,7 +63,7 @@ void KeyOutbox::add(uint32_t code, uint64_t generationBefore) {
     pending_.push_back(Upload{keymap_.text()});
     uploaded_ = true;
   }
-  pending_.push_back(code);
+  pending_.push_back(Key{code, keymap_.keysym(code)});
 }
 
 void KeyOutbox::flush() {
@@ -82,8 +82,8 @@ void KeyOutbox::flush() {
       hold_ = Hold::barrier;
       heldTicket_ = barrier->ticket;
       settle_ = queue_.after(barrier->timeout, [this] { resume(); });
-    } else if (const auto* code = std::get_if<uint32_t>(&item)) {
-      sink_.tap(*code);
+    } else if (const auto* key = std::get_if<Key>(&item)) {
+      sink_.tap(key->code, key->keysym);
     } else {
       std::get<std::function<void()>>(item)();
     }

@@ -18,8 +18,9 @@ class KeySink {
  public:
   virtual ~KeySink() = default;
   virtual void uploadKeymap(const std::string& text) = 0;
-  // Presses and releases a key.
-  virtual void tap(uint32_t evdevCode) = 0;
+  // Presses and releases a key: its code in the keymap sent last, and the
+  // keysym it types there.
+  virtual void tap(uint32_t evdevCode, uint32_t keysym) = 0;
   // Calls done once the compositor has handled everything sent so far.
   virtual void whenHandled(std::function<void()> done) = 0;
 };
@@ -62,7 +63,10 @@ class KeyOutbox {
     double timeout;
   };
   enum class Hold { none, keymap, barrier };
-  using Item = std::variant<Upload, Barrier, uint32_t, std::function<void()>>;
+  struct Key {
+    uint32_t code, keysym;
+  };
+  using Item = std::variant<Upload, Barrier, Key, std::function<void()>>;
   void resume();
   void add(uint32_t code, uint64_t generationBefore);
   void flush();

@@ -18,23 +18,20 @@ constexpr uint32_t kLastKeycode = 255;
 struct Named {
   NamedKey key;
   uint32_t evdev;
-  const char* keysym;
+  xkb_keysym_t keysym;
 };
 // Real evdev codes, so programs that look at codes see the usual keys.
 constexpr std::array kNamed{
-    Named{NamedKey::backspace, 14, "BackSpace"}, Named{NamedKey::enter, 28, "Return"},
-    Named{NamedKey::left, 105, "Left"},          Named{NamedKey::right, 106, "Right"},
-    Named{NamedKey::up, 103, "Up"},              Named{NamedKey::down, 108, "Down"},
-    Named{NamedKey::tab, 15, "Tab"},
+    Named{NamedKey::backspace, 14, XKB_KEY_BackSpace}, Named{NamedKey::enter, 28, XKB_KEY_Return},
+    Named{NamedKey::left, 105, XKB_KEY_Left},          Named{NamedKey::right, 106, XKB_KEY_Right},
+    Named{NamedKey::up, 103, XKB_KEY_Up},              Named{NamedKey::down, 108, XKB_KEY_Down},
+    Named{NamedKey::tab, 15, XKB_KEY_Tab},
 };
 constexpr char32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
 
-std::string keysymName(char32_t c) {
-  const xkb_keysym_t sym = xkb_utf32_to_keysym(static_cast<uint32_t>(c));
+std::string keysymName(xkb_keysym_t sym) {
   char name[64];
-  if (sym == XKB_KEY_NoSymbol || xkb_keysym_get_name(sym, name, sizeof name) <= 0) {
-    return "U" + std::to_string(static_cast<uint32_t>(c));  // not reached for valid code points
-  }
+  if (xkb_keysym_get_name(sym, name, sizeof name) <= 0) return "NoSymbol";
   return name;
 }
 
@@ -56,7 +53,7 @@ Keymap::Keymap() {
   };
   for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
     const uint32_t k = nextFree();
-    symbols_[k] = keysymName(c);
+    symbols_[k] = xkb_utf32_to_keysym(static_cast<uint32_t>(c));
     assigned_[c] = k;
   }
   while (keycode <= kLastKeycode) {
@@ -99,10 +96,15 @@ uint32_t Keymap::code(char32_t c) {
     assigned_.erase(evicted);
   }
   assigned_[c] = keycode;
-  symbols_[keycode] = keysymName(c);
+  symbols_[keycode] = xkb_utf32_to_keysym(static_cast<uint32_t>(c));
   recent_.push_front(c);
   ++generation_;
   return keycode - kXkbOffset;
+}
+
+uint32_t Keymap::keysym(uint32_t evdevCode) const {
+  const auto found = symbols_.find(evdevCode + kXkbOffset);
+  return found == symbols_.end() ? 0 : found->second;
 }
 
 std::string Keymap::text() const {
@@ -110,7 +112,7 @@ std::string Keymap::text() const {
   for (const auto& [keycode, keysym] : symbols_) {
     const std::string name = "<K" + std::to_string(keycode) + ">";
     keycodes += "    " + name + " = " + std::to_string(keycode) + ";\n";
-    symbols += "    key " + name + " { [ " + keysym + " ] };\n";
+    symbols += "    key " + name + " { [ " + keysymName(keysym) + " ] };\n";
   }
   return "xkb_keymap {\n"
          "  xkb_keycodes \"fumblo\" {\n    minimum = 8;\n    maximum = 255;\n" +

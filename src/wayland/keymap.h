@@ -24,6 +24,8 @@ class Keymap {
   static uint32_t code(NamedKey key);
   // Evdev code that types c, assigning it a key when it has none yet.
   uint32_t code(char32_t c);
+  // The keysym a key types (0 for a key with none).
+  uint32_t keysym(uint32_t evdevCode) const;
   // The keymap in the XKB text format.
   std::string text() const;
   uint64_t generation() const { return generation_; }
@@ -32,7 +34,7 @@ class Keymap {
   static size_t sharedKeys();
 
  private:
-  std::map<uint32_t, std::string> symbols_;  // XKB keycode -> keysym name
+  std::map<uint32_t, uint32_t> symbols_;  // XKB keycode -> keysym
   std::map<char32_t, uint32_t> assigned_;     // character -> XKB keycode
   std::list<char32_t> recent_;                // shared-key characters, most recent first
   std::list<uint32_t> freeShared_;

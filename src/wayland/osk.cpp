@@ -5,41 +5,37 @@
 #include <stdexcept>
 
 #include "build_settings.h"
-#include "input-method-unstable-v2-client-protocol.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
 namespace {
 
-const zwp_input_method_v2_listener kInputMethodListener{
-    &Osk::activate, &Osk::deactivate, &Osk::surroundingText, &Osk::textChangeCause,
-    &Osk::contentType, &Osk::done, &Osk::unavailable};
-
-WaylandDisplay& checked(WaylandDisplay& display) {
-  std::string missing;
-  if (!display.compositor()) missing += " wl_compositor";
-  if (!display.shm()) missing += " wl_shm";
-  if (!display.seat()) missing += " wl_seat";
-  if (!display.layerShell()) missing += " zwlr_layer_shell_v1";
-  if (!display.virtualKeyboards()) missing += " zwp_virtual_keyboard_manager_v1";
-  if (!missing.empty()) throw std::runtime_error("the compositor does not offer" + missing);
-  return display;
+// input-method-v2 where the compositor offers it, else input-method-v1.
+std::unique_ptr<InputMethodBackend> chooseBackend(WaylandDisplay& display) {
+  if (!display.compositor() || !display.shm()) throw std::runtime_error("the compositor offers no wl_compositor or wl_shm");
+  if (auto v2 = makeInputMethodV2(display)) return v2;
+  if (auto v1 = makeInputMethodV1(display)) return v1;
+  throw std::runtime_error(
+      "the compositor offers no input method to this program: it needs zwp_input_method_manager_v2 with "
+      "zwp_virtual_keyboard_manager_v1 and zwlr_layer_shell_v1 (Phosh, Sway), or zwp_input_method_v1 with "
+      "zwp_input_panel_v1, which KWin gives only the keyboard it starts itself (choose Fumblo in its "
+      "virtual keyboard settings)");
 }
 
 }  // namespace
 
 Osk::Osk(WaylandDisplay& display, const Options& options)
-    : display_(checked(display)),
+    : display_(display),
       preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
       resources_(options.resourceDirs),
-      virtualKeyboard_(display),
-      keys_(virtualKeyboard_, queue_),
-      fieldDocument_(*this, keys_),
+      backend_(chooseBackend(display)),
+      keys_(backend_->keys(), queue_),
+      fieldDocument_(*backend_, keys_),
       keysDocument_(keys_),
       document_(keysDocument_),
       controller_(std::make_unique<KeyboardViewController>(
           KeyboardServices{queue_, document_, preferences_, feedback_, resources_})),
-      panel_(display, controller_->view(), resources_),
+      panel_(display, controller_->view(), resources_, backend_->panelRole()),
       input_(display, controller_->view(), [this] { return panel_.surface(); }),
       service_([this](bool on) { setVisible(on); }, [this] { return visible(); }),
       colourScheme_([this](bool dark) {
@@ -88,12 +84,11 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   panel_.prepare(static_cast<int>(controller_->keyboardHeight()));
   keys_.prepare();
 
-  if (display.inputMethodManager()) {
-    inputMethod_ = zwp_input_method_manager_v2_get_input_method(display.inputMethodManager(), display.seat());
-    zwp_input_method_v2_add_listener(inputMethod_, &kInputMethodListener, this);
-  } else {
-    std::cerr << "fumblo-osk: the compositor offers no input method protocol; typing as plain keys\n";
-  }
+  backend_->listen({[this](const FieldState& state) { fieldActivated(state); },
+                    [this](const FieldState& state) { fieldChanged(state); }, [this] { fieldDeactivated(); },
+                    [this] {
+                      if (onUnavailable) onUnavailable();
+                    }});
   service_.publish();
   if (options.showAtStart) setVisible(true);
 }
@@ -101,7 +96,6 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
 Osk::~Osk() {
   queue_.afterTask = nullptr;
   save();
-  if (inputMethod_) zwp_input_method_v2_destroy(inputMethod_);
 }
 
 void Osk::save() {
@@ -160,69 +154,31 @@ void Osk::sync() {
   panel_.sync();
 }
 
-void Osk::commitString(const std::string& text) {
-  if (inputMethod_) zwp_input_method_v2_commit_string(inputMethod_, text.c_str());
-}
-
-void Osk::commit() {
-  // The serial tells the compositor which state of the field the edits
-  // were made against: the number of done events so far.
-  if (inputMethod_) zwp_input_method_v2_commit(inputMethod_, doneCount_);
-}
-
-void Osk::activate(void* data, zwp_input_method_v2*) {
-  auto& self = *static_cast<Osk*>(data);
-  // A new field: what the old one said no longer holds.
-  self.pendingActive_ = true;
-  self.pending_ = {};
-  self.active_ = false;
-}
-
-void Osk::deactivate(void* data, zwp_input_method_v2*) { static_cast<Osk*>(data)->pendingActive_ = false; }
-
-void Osk::surroundingText(void* data, zwp_input_method_v2*, const char* text, uint32_t cursor, uint32_t anchor) {
-  auto& self = *static_cast<Osk*>(data);
-  self.pending_.text = text ? text : "";
-  self.pending_.cursor = cursor;
-  self.pending_.anchor = anchor;
-}
-
-void Osk::textChangeCause(void*, zwp_input_method_v2*, uint32_t) {}
-
-void Osk::contentType(void* data, zwp_input_method_v2*, uint32_t hint, uint32_t purpose) {
-  auto& self = *static_cast<Osk*>(data);
-  self.pending_.hint = hint;
-  self.pending_.purpose = purpose;
-}
-
-void Osk::done(void* data, zwp_input_method_v2*) {
-  auto& self = *static_cast<Osk*>(data);
-  ++self.doneCount_;
-  if (self.pendingActive_ && !self.active_) {
-    self.active_ = true;
-    if (self.trace_ && !self.panel_.mapped()) self.activatedAt_ = std::chrono::steady_clock::now();
-    self.fieldDocument_.reset(self.pending_);
-    self.document_.route(self.fieldDocument_);
-    if (self.panel_.shown()) {
-      self.controller_->fieldDidChange();
-    } else {
-      self.setVisible(true);
-    }
-  } else if (self.pendingActive_) {
-    self.fieldDocument_.fieldSaid(self.pending_);
-    self.controller_->textDidChange();
-  } else if (self.active_) {
-    self.active_ = false;
-    self.controller_->fieldDidChange();
-    self.document_.route(self.keysDocument_);
-    self.setVisible(false);
+void Osk::fieldActivated(const FieldState& state) {
+  active_ = true;
+  if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
+  fieldDocument_.reset(state);
+  document_.route(fieldDocument_);
+  if (panel_.shown()) {
+    controller_->fieldDidChange();
+  } else {
+    setVisible(true);
   }
-  self.sync();
+  sync();
 }
 
-void Osk::unavailable(void* data, zwp_input_method_v2*) {
-  auto& self = *static_cast<Osk*>(data);
-  if (self.onUnavailable) self.onUnavailable();
+void Osk::fieldChanged(const FieldState& state) {
+  fieldDocument_.fieldSaid(state);
+  controller_->textDidChange();
+  sync();
+}
+
+void Osk::fieldDeactivated() {
+  active_ = false;
+  controller_->fieldDidChange();
+  document_.route(keysDocument_);
+  setVisible(false);
+  sync();
 }
 
 }  // namespace fumblo

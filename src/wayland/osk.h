@@ -11,6 +11,7 @@
 #include "qt/qt_main_queue.h"
 #include "qt/silent_feedback.h"
 #include "wayland/colour_scheme.h"
+#include "wayland/input_method_backend.h"
 #include "wayland/input_method_document.h"
 #include "wayland/keys_document.h"
 #include "wayland/osk_service.h"
@@ -18,17 +19,15 @@
 #include "wayland/report_overlay.h"
 #include "wayland/routed_document.h"
 #include "wayland/seat_input.h"
-#include "wayland/virtual_keyboard.h"
 #include "wayland/wayland_display.h"
-
-struct zwp_input_method_v2;
 
 namespace fumblo {
 
 // The system keyboard of a Wayland phone: types into the focused field
 // through the input-method protocol, or as plain keys into programs that
-// speak none, on a panel along the bottom of the screen.
-class Osk final : public InputMethodChannel {
+// speak none, on a panel along the bottom of the screen. Works through
+// whichever input-method back-end the compositor offers.
+class Osk final {
  public:
   struct Options {
     std::filesystem::path dataDir;
@@ -42,7 +41,7 @@ class Osk final : public InputMethodChannel {
 
   // Throws std::runtime_error naming what the compositor lacks.
   Osk(WaylandDisplay& display, const Options& options);
-  ~Osk() override;
+  ~Osk();
 
   // Shows or hides the panel, as the shell asks.
   void setVisible(bool visible);
@@ -56,20 +55,10 @@ class Osk final : public InputMethodChannel {
   // Called when the panel sent a frame (for measuring).
   std::function<void()> onFrameSent;
 
-  // InputMethodChannel
-  void commitString(const std::string& text) override;
-  void commit() override;
-
-  // Listener entries of the input method.
-  static void activate(void* data, zwp_input_method_v2*);
-  static void deactivate(void* data, zwp_input_method_v2*);
-  static void surroundingText(void* data, zwp_input_method_v2*, const char* text, uint32_t cursor, uint32_t anchor);
-  static void textChangeCause(void* data, zwp_input_method_v2*, uint32_t cause);
-  static void contentType(void* data, zwp_input_method_v2*, uint32_t hint, uint32_t purpose);
-  static void done(void* data, zwp_input_method_v2*);
-  static void unavailable(void* data, zwp_input_method_v2*);
-
  private:
+  void fieldActivated(const FieldState& state);
+  void fieldChanged(const FieldState& state);
+  void fieldDeactivated();
   void appear();
   void disappear();
   // Applies model changes: the panel's height, repaints, the shell's view.
@@ -80,7 +69,7 @@ class Osk final : public InputMethodChannel {
   SqlitePreferences preferences_;
   SilentFeedback feedback_;
   DirectoryResources resources_;
-  VirtualKeyboard virtualKeyboard_;
+  std::unique_ptr<InputMethodBackend> backend_;
   KeyOutbox keys_;
   InputMethodDocument fieldDocument_;
   KeysDocument keysDocument_;
@@ -91,12 +80,7 @@ class Osk final : public InputMethodChannel {
   SeatInput input_;
   OskService service_;
   ColourScheme colourScheme_;
-  zwp_input_method_v2* inputMethod_ = nullptr;
-  uint32_t doneCount_ = 0;
-  // The state the compositor is sending; it counts at done.
-  FieldState pending_;
-  bool pendingActive_ = false;
-  bool active_ = false;
+  bool active_ = false;  // a field has the focus
   bool wanted_ = false;  // the panel should be on screen
   bool trace_ = false;
   std::optional<std::chrono::steady_clock::time_point> activatedAt_;

@@ -2,17 +2,18 @@
 
 #include <QPainter>
 
-#include "wayland/layer_shell_protocol.h"
 
 namespace fumblo {
 
 namespace {
-const zwlr_layer_surface_v1_listener* layerListener();
-const wl_callback_listener* frameListener();
+const wl_callback_listener kFrameListener{&PanelSurface::frameDone};
 }  // namespace
 
-PanelSurface::PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources)
-    : display_(display), canvas_(view, resources, [this](const QRect& area) { damage(area); }) {}
+PanelSurface::PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources,
+                           PanelRoleFactory role)
+    : display_(display),
+      canvas_(view, resources, [this](const QRect& area) { damage(area); }),
+      makeRole_(std::move(role)) {}
 
 PanelSurface::~PanelSurface() { destroySurface(); }
 
@@ -22,20 +23,16 @@ void PanelSurface::show(int heightPoints) {
     scale_ = display_.largestScale();
     surface_ = wl_compositor_create_surface(display_.compositor());
     wl_surface_set_buffer_scale(surface_, scale_);
-    layer_ = zwlr_layer_shell_v1_get_layer_surface(display_.layerShell(), surface_, nullptr,
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_TOP, "fumblo-osk");
-    zwlr_layer_surface_v1_add_listener(layer_, layerListener(), this);
-    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-    // A keyboard never takes the keys from the program it types into.
-    zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
+    role_ = makeRole_(display_, surface_);
+    role_->configured = [this](int width, int height) { configure(width, height); };
+    role_->closed = [this] {
+      destroySurface();
+      if (onClosed) onClosed();
+    };
     configured_ = false;
   }
   requested_ = heightPoints;
-  zwlr_layer_surface_v1_set_size(layer_, 0, static_cast<uint32_t>(heightPoints));
-  // Programs shrink above the keyboard instead of hiding behind it.
-  zwlr_layer_surface_v1_set_exclusive_zone(layer_, heightPoints);
-  wl_surface_commit(surface_);
+  role_->setHeight(heightPoints);
 }
 
 void PanelSurface::hide() { destroySurface(); }
@@ -55,8 +52,7 @@ void PanelSurface::prepare(int heightPoints) {
 void PanelSurface::destroySurface() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
-  if (layer_) zwlr_layer_surface_v1_destroy(layer_);
-  layer_ = nullptr;
+  role_.reset();
   if (surface_) wl_surface_destroy(surface_);
   surface_ = nullptr;
   buffers_.clear();  // a hidden keyboard holds no pictures
@@ -66,32 +62,19 @@ void PanelSurface::destroySurface() {
   requested_ = 0;
 }
 
-void PanelSurface::configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
-                             uint32_t height) {
-  auto& self = *static_cast<PanelSurface*>(data);
-  zwlr_layer_surface_v1_ack_configure(layer, serial);
-  const int w = static_cast<int>(width);
-  const int h = height > 0 ? static_cast<int>(height) : self.requested_;
-  const bool resized = !self.configured_ || w != self.width_ || h != self.height_;
-  self.configured_ = true;
-  self.width_ = w;
-  self.height_ = h;
+void PanelSurface::configure(int width, int height) {
+  const bool resized = !configured_ || width != width_ || height != height_;
+  configured_ = true;
+  width_ = width;
+  height_ = height;
   if (resized) {
-    self.buffers_.clear();
-    self.canvas_.setScale(self.scale_);
-    self.canvas_.layout(QSize(w * self.scale_, h * self.scale_));
-    if (self.onResized) self.onResized();
-    self.repaintAll();
-  } else {
-    // A configure wants a commit in reply, and the first one a buffer.
-    self.repaintAll();
+    buffers_.clear();
+    canvas_.setScale(scale_);
+    canvas_.layout(QSize(width * scale_, height * scale_));
+    if (onResized) onResized();
   }
-}
-
-void PanelSurface::closed(void* data, zwlr_layer_surface_v1*) {
-  auto& self = *static_cast<PanelSurface*>(data);
-  self.destroySurface();
-  if (self.onClosed) self.onClosed();
+  // A configure wants a commit in reply, and the first one a buffer.
+  repaintAll();
 }
 
 void PanelSurface::rescale() {
@@ -161,7 +144,7 @@ void PanelSurface::draw() {
   // buffers still lack.
   for (const QRect& rect : stale) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
   frame_ = wl_surface_frame(surface_);
-  wl_callback_add_listener(frame_, frameListener(), this);
+  wl_callback_add_listener(frame_, &kFrameListener, this);
   wl_surface_commit(surface_);
   // Out at once: whoever learns of the frame may act on the panel next.
   display_.flush();
@@ -176,15 +159,5 @@ void PanelSurface::frameDone(void* data, wl_callback* callback, uint32_t) {
   if (self.wantsDraw_) self.draw();
 }
 
-namespace {
-const zwlr_layer_surface_v1_listener* layerListener() {
-  static const zwlr_layer_surface_v1_listener listener{&PanelSurface::configure, &PanelSurface::closed};
-  return &listener;
-}
-const wl_callback_listener* frameListener() {
-  static const wl_callback_listener listener{&PanelSurface::frameDone};
-  return &listener;
-}
-}  // namespace
 
 }  // namespace fumblo

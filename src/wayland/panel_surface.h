@@ -8,20 +8,19 @@
 #include <vector>
 
 #include "qt/keyboard_canvas.h"
+#include "wayland/panel_role.h"
 #include "wayland/shm_buffer.h"
 #include "wayland/wayland_display.h"
 
-struct zwlr_layer_surface_v1;
-
 namespace fumblo {
 
-// The keyboard along the bottom of the screen: a layer-shell surface the full
-// width of the output that keeps programs above it (its exclusive zone),
-// painted into shared-memory buffers at the output's scale. Only what changed
-// is repainted and sent, and never faster than the compositor shows frames.
+// The keyboard along the bottom of the screen (its role says how the
+// compositor places it), painted into shared-memory buffers at the output's
+// scale. Only what changed is repainted and sent, and never faster than the
+// compositor shows frames.
 class PanelSurface {
  public:
-  PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources);
+  PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources, PanelRoleFactory role);
   ~PanelSurface();
 
   // Paints the keyboard once off screen at the size it will most likely
@@ -51,12 +50,11 @@ class PanelSurface {
   // Called when the panel got a new size in points.
   std::function<void()> onResized;
 
-  // Listener entries of the protocol objects.
-  static void configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
-  static void closed(void* data, zwlr_layer_surface_v1* layer);
+  // Listener entry of the frame callback.
   static void frameDone(void* data, wl_callback* callback, uint32_t time);
 
  private:
+  void configure(int width, int height);
   void damage(const QRect& pixels);
   void draw();
   ShmBuffer* freeBuffer();
@@ -64,8 +62,9 @@ class PanelSurface {
 
   WaylandDisplay& display_;
   KeyboardCanvas canvas_;
+  PanelRoleFactory makeRole_;
   wl_surface* surface_ = nullptr;
-  zwlr_layer_surface_v1* layer_ = nullptr;
+  std::unique_ptr<PanelRole> role_;
   wl_callback* frame_ = nullptr;
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   std::function<void(QPainter&, const QRect&)> overlay_;

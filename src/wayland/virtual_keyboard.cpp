@@ -43,7 +43,7 @@ uint32_t VirtualKeyboard::milliseconds() const {
   return static_cast<uint32_t>(duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void VirtualKeyboard::tap(uint32_t evdevCode) {
+void VirtualKeyboard::tap(uint32_t evdevCode, uint32_t) {
   const uint32_t time = milliseconds();
   zwp_virtual_keyboard_v1_key(keyboard_, time, evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
   zwp_virtual_keyboard_v1_key(keyboard_, time, evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);

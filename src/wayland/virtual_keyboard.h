@@ -19,7 +19,7 @@ class VirtualKeyboard final : public KeySink {
   VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
   void uploadKeymap(const std::string& text) override;
-  void tap(uint32_t evdevCode) override;
+  void tap(uint32_t evdevCode, uint32_t keysym) override;
   void whenHandled(std::function<void()> done) override { display_.whenHandled(std::move(done)); }
 
  private:

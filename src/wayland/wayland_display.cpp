@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "input-method-unstable-v1-client-protocol.h"
 #include "input-method-unstable-v2-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wayland/layer_shell_protocol.h"
@@ -61,6 +62,8 @@ WaylandDisplay::~WaylandDisplay() {
   if (!display_) return;
   for (auto& [name, info] : outputs_) wl_output_destroy(info->output);
   if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+  if (inputPanel_) zwp_input_panel_v1_destroy(inputPanel_);
+  if (inputMethodV1_) zwp_input_method_v1_destroy(inputMethodV1_);
   if (inputMethods_) zwp_input_method_manager_v2_destroy(inputMethods_);
   if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
   if (seat_) wl_seat_destroy(seat_);
@@ -97,6 +100,10 @@ void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, co
   } else if (is == zwp_input_method_manager_v2_interface.name) {
     self.inputMethods_ =
         bind<zwp_input_method_manager_v2>(registry, name, &zwp_input_method_manager_v2_interface, version, 1);
+  } else if (is == zwp_input_method_v1_interface.name) {
+    self.inputMethodV1_ = bind<zwp_input_method_v1>(registry, name, &zwp_input_method_v1_interface, version, 1);
+  } else if (is == zwp_input_panel_v1_interface.name) {
+    self.inputPanel_ = bind<zwp_input_panel_v1>(registry, name, &zwp_input_panel_v1_interface, version, 1);
   } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
     self.virtualKeyboards_ = bind<zwp_virtual_keyboard_manager_v1>(
         registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);

@@ -13,6 +13,8 @@
 struct zwlr_layer_shell_v1;
 struct zwp_input_method_manager_v2;
 struct zwp_virtual_keyboard_manager_v1;
+struct zwp_input_method_v1;
+struct zwp_input_panel_v1;
 
 namespace fumblo {
 
@@ -41,6 +43,9 @@ class WaylandDisplay {
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
   zwp_input_method_manager_v2* inputMethodManager() const { return inputMethods_; }
   zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+  // The older input method a compositor offers only the keyboard it starts.
+  zwp_input_method_v1* inputMethodV1() const { return inputMethodV1_; }
+  zwp_input_panel_v1* inputPanel() const { return inputPanel_; }
   const std::map<uint32_t, std::unique_ptr<OutputInfo>>& outputs() const { return outputs_; }
   // The largest scale of any output: a new surface starts sharp everywhere.
   int32_t largestScale() const;
@@ -77,6 +82,8 @@ class WaylandDisplay {
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   zwp_input_method_manager_v2* inputMethods_ = nullptr;
   zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+  zwp_input_method_v1* inputMethodV1_ = nullptr;
+  zwp_input_panel_v1* inputPanel_ = nullptr;
   std::map<uint32_t, std::unique_ptr<OutputInfo>> outputs_;
   std::unique_ptr<QSocketNotifier> notifier_;
   QObject owner_;  // connections die with the display

@@ -85,7 +85,7 @@ struct RecordingSink : KeySink {
     sent.push_back("keymap");
     lastKeymap = text;
   }
-  void tap(uint32_t code) override { sent.push_back(std::to_string(code)); }
+  void tap(uint32_t code, uint32_t) override { sent.push_back(std::to_string(code)); }
   void whenHandled(std::function<void()> done) override { handled.push_back(std::move(done)); }
   void compositorCatchesUp() {
     auto callbacks = std::exchange(handled, {});
@@ -159,7 +159,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
   }
   void uploadKeymap(const std::string&) override {}
   void whenHandled(std::function<void()> done) override { handled_.push_back(std::move(done)); }
-  void tap(uint32_t code) override { queuedKeys_.push_back(code); }
+  void tap(uint32_t code, uint32_t) override { queuedKeys_.push_back(code); }
 
   // The field's event queue runs.
   void runKeys() {
