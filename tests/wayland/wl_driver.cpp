@@ -1,6 +1,7 @@
-// Drives a Wayland compositor as a person would: a virtual pointer that taps
-// the keyboard panel's keys and program windows, and a virtual keyboard for
-// shortcuts (ctrl+s). Reads one command per line from stdin:
+// Drives a Wayland compositor as a person would: taps on the keyboard panel's
+// keys and on program windows, and shortcuts (ctrl+s). On wlroots it uses a
+// virtual pointer and a virtual keyboard; on KWin real touches and keys of
+// its fake-input protocol. Reads one command per line from stdin:
 //   key ID...          tap keys by id (positions from the keyboard's layout)
 //   page NAME          which page the panel shows (hangul, english, number, symbol)
 //   tap X Y            tap a point of the panel, in points
@@ -17,6 +18,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -25,6 +27,7 @@
 #include <thread>
 
 #include "surface/key_layout.h"
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -36,9 +39,10 @@ struct Globals {
   wl_seat* seat = nullptr;
   zwlr_virtual_pointer_manager_v1* pointers = nullptr;
   zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+  org_kde_kwin_fake_input* fake = nullptr;
 };
 
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   auto& g = *static_cast<Globals*>(data);
   const std::string_view is(interface);
   if (is == wl_seat_interface.name && !g.seat) {
@@ -46,6 +50,9 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
   } else if (is == zwlr_virtual_pointer_manager_v1_interface.name) {
     g.pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
         wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  } else if (is == org_kde_kwin_fake_input_interface.name) {
+    g.fake = static_cast<org_kde_kwin_fake_input*>(
+        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, std::min(version, 4u)));
   } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
     g.keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
         wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
@@ -71,6 +78,11 @@ class Driver {
  public:
   Driver(wl_display* display, Globals& g, double width, double height, double panelHeight)
       : display_(display), width_(width), height_(height), panelHeight_(panelHeight) {
+    if (g.fake) {
+      fake_ = g.fake;
+      org_kde_kwin_fake_input_authenticate(fake_, "fumblo-wl-driver", "end-to-end tests");
+      return;
+    }
     // A compositor without input devices makes its seat for the first one.
     pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointers, g.seat);
     wl_display_roundtrip(display);
@@ -152,7 +164,15 @@ class Driver {
     throw std::invalid_argument("no key " + id);
   }
 
+  // On KWin a finger; elsewhere the pointer.
   void moveTo(double x, double y) {
+    if (fake_) {
+      if (!touching_) return;
+      org_kde_kwin_fake_input_touch_motion(fake_, 0, wl_fixed_from_double(x), wl_fixed_from_double(y));
+      org_kde_kwin_fake_input_touch_frame(fake_);
+      wl_display_roundtrip(display_);
+      return;
+    }
     zwlr_virtual_pointer_v1_motion_absolute(pointer_, now(), static_cast<uint32_t>(x * 100),
                                             static_cast<uint32_t>(y * 100), static_cast<uint32_t>(width_ * 100),
                                             static_cast<uint32_t>(height_ * 100));
@@ -160,19 +180,41 @@ class Driver {
     wl_display_roundtrip(display_);
   }
   void down(double x, double y) {
+    if (fake_) {
+      touching_ = true;
+      org_kde_kwin_fake_input_touch_down(fake_, 0, wl_fixed_from_double(x), wl_fixed_from_double(y));
+      org_kde_kwin_fake_input_touch_frame(fake_);
+      wl_display_roundtrip(display_);
+      return;
+    }
     moveTo(x, y);
     zwlr_virtual_pointer_v1_button(pointer_, now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(pointer_);
     wl_display_roundtrip(display_);
   }
   void up() {
+    if (fake_) {
+      touching_ = false;
+      org_kde_kwin_fake_input_touch_up(fake_, 0);
+      org_kde_kwin_fake_input_touch_frame(fake_);
+      wl_display_roundtrip(display_);
+      return;
+    }
     zwlr_virtual_pointer_v1_button(pointer_, now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer_);
     wl_display_roundtrip(display_);
   }
 
-  // A plain US keymap, sent once.
+  // A plain US keymap, sent once (KWin's fake keys use its own).
   void ctrl(const std::string& letter) {
+    if (fake_) {
+      const uint32_t code = letterCode(letter);
+      org_kde_kwin_fake_input_keyboard_key(fake_, KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_PRESSED);
+      org_kde_kwin_fake_input_keyboard_key(fake_, code, WL_KEYBOARD_KEY_STATE_PRESSED);
+      org_kde_kwin_fake_input_keyboard_key(fake_, code, WL_KEYBOARD_KEY_STATE_RELEASED);
+      org_kde_kwin_fake_input_keyboard_key(fake_, KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_RELEASED);
+      return;
+    }
     if (!keyboard_) throw std::runtime_error("no virtual keyboard");
     if (!keymapSent_) {
       xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -194,12 +236,7 @@ class Driver {
       wl_display_roundtrip(display_);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    static const std::string qwerty = "qwertyuiopasdfghjklzxcvbnm";
-    static const int codes[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P, KEY_A, KEY_S, KEY_D,
-                                KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
-    const size_t at = qwerty.find(letter);
-    if (letter.size() != 1 || at == std::string::npos) throw std::invalid_argument("ctrl needs a letter");
-    const uint32_t code = static_cast<uint32_t>(codes[at]);
+    const uint32_t code = letterCode(letter);
     constexpr uint32_t kControlMask = 1u << 2;  // the "Control" modifier of the us keymap
     zwp_virtual_keyboard_v1_key(keyboard_, now(), KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_PRESSED);
     zwp_virtual_keyboard_v1_modifiers(keyboard_, kControlMask, 0, 0, 0);
@@ -209,7 +246,18 @@ class Driver {
     zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
   }
 
+  static uint32_t letterCode(const std::string& letter) {
+    static const std::string qwerty = "qwertyuiopasdfghjklzxcvbnm";
+    static const int codes[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P, KEY_A, KEY_S, KEY_D,
+                                KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
+    const size_t at = qwerty.find(letter);
+    if (letter.size() != 1 || at == std::string::npos) throw std::invalid_argument("ctrl needs a letter");
+    return static_cast<uint32_t>(codes[at]);
+  }
+
   wl_display* display_;
+  org_kde_kwin_fake_input* fake_ = nullptr;
+  bool touching_ = false;
   zwlr_virtual_pointer_v1* pointer_ = nullptr;
   zwp_virtual_keyboard_v1* keyboard_ = nullptr;
   bool keymapSent_ = false;
@@ -233,8 +281,8 @@ int main(int argc, char** argv) {
   wl_registry* registry = wl_display_get_registry(display);
   wl_registry_add_listener(registry, &kRegistry, &g);
   wl_display_roundtrip(display);
-  if (!g.pointers) {
-    std::cerr << "fumblo-wl-driver: the compositor offers no virtual pointer\n";
+  if (!g.pointers && !g.fake) {
+    std::cerr << "fumblo-wl-driver: the compositor offers no virtual pointer or fake input\n";
     return 1;
   }
   Driver driver(display, g, std::stod(argv[1]), std::stod(argv[2]), 236);

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The keyboard on KWin (input-method-v1), which starts it itself: real
+# touches through KWin's fake input type into the GTK 4 print editor and a Qt
+# Quick TextField (Qt speaks text-input-v2 to KWin), with BackSpace, the
+# space bar's cursor drag and a password field that teaches nothing.
+# Usage: kwin_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
+set -uo pipefail
+osk=$1 driver=$2
+
+skip() { echo "SKIP: $*"; exit 77; }
+for tool in kwin_wayland gtk4-print-editor dbus-daemon dbus-send sqlite3; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+done
+qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
+[ -x "$qml" ] || skip "the qml runtime is not installed"
+
+source "$(dirname "$0")/session_helpers.sh"
+
+# The installed binary may carry a file capability a container refuses to
+# run; a copy under the same name has none.
+mkdir -p "$tmp/kwin"
+cp "$(command -v kwin_wayland)" "$tmp/kwin/kwin_wayland"
+data=$tmp/data
+mkdir -p "$data"
+export FUMBLO_DATA_DIR=$data KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+QT_QPA_PLATFORM=offscreen "$tmp/kwin/kwin_wayland" --virtual --width 720 --height 1280 --no-lockscreen \
+  --no-global-shortcuts --socket fumblo-kwin --inputmethod "$osk" >"$tmp/kwin.log" 2>&1 &
+kwin_pid=$!
+pids+=("$kwin_pid")
+for _ in $(seq 1 100); do
+  [ -S "$XDG_RUNTIME_DIR/fumblo-kwin" ] && break
+  kill -0 "$kwin_pid" 2>/dev/null || skip "KWin cannot run here: $(tail -n 3 "$tmp/kwin.log" | tr '\n' ' ')"
+  sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/fumblo-kwin" ] || skip "KWin did not open its socket"
+export WAYLAND_DISPLAY=fumblo-kwin
+start_driver 720 1280
+await "the keyboard KWin starts" bus GetVisible
+
+text_of() { printf '%s' "$(cat "$1")"; }
+
+# 1. GTK 4 (text-input-v3, bridged by KWin to the input method).
+doc=$tmp/doc.txt
+: >"$doc"
+gtk4-print-editor "$doc" >"$tmp/gtk.log" 2>&1 &
+gtk_pid=$!
+pids+=("$gtk_pid")
+focus_editor() { drive click 360 300; visible true; }
+await "the panel for the editor's field" focus_editor
+expect_doc() {
+  local want=$1 got
+  for _ in $(seq 1 50); do
+    drive ctrl s
+    got=$(text_of "$doc")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "the editor holds '$got', expected '$want'"
+}
+drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
+expect_doc "안녕하세요"
+drive key SPACE ㄱ ㅏ ㅇ BACK
+expect_doc "안녕하세요 가"
+drive drag SPACE 0 -30 -40 -50 -60
+drive key ㄴ ㅏ
+expect_doc "안녕하세나요 가"
+kill "$gtk_pid"
+await "the panel to hide" visible false
+record() { for f in "$data"/*.sqlite; do sqlite3 "$f" "SELECT key, hex(value) FROM prefs ORDER BY key"; done; }
+before=$(record)
+echo "$before" | grep -q . || fail "nothing was learned from the editor"
+
+# 2. Qt Quick (text-input-v2): a password field, then an ordinary one. Each
+# program's end hides the panel, which saves.
+qml_window() {
+  cat >"$tmp/$1.qml" <<QML
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    visibility: Window.FullScreen
+    TextField { width: parent.width; height: 60; $2
+                onTextChanged: console.log("TEXT[" + text + "]") }
+}
+QML
+  QT_QPA_PLATFORM=wayland "$qml" "$tmp/$1.qml" >"$tmp/$1.log" 2>&1 &
+  qml_pid=$!
+  pids+=("$qml_pid")
+}
+expect_qt() {
+  await "the Qt field to hold '$2' (has: $(grep -o 'TEXT\[.*\]' "$tmp/$1.log" | tail -n 1))" \
+    bash -c "grep -o 'TEXT\\[.*\\]' '$tmp/$1.log' | tail -n 1 | grep -qxF 'TEXT[$2]'"
+}
+focus_field() { drive click 360 30; visible true; }
+close_qml() {
+  kill "$qml_pid"
+  await "the panel to hide after the Qt program" visible false
+}
+
+qml_window secret "echoMode: TextInput.Password"
+await "the panel for the password field" focus_field
+drive key ㅂ ㅣ ㅁ ㅣ ㄹ
+expect_qt secret "비밀"
+close_qml
+[ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
+
+qml_window plain ""
+await "the panel for the Qt field" focus_field
+drive key LANG
+drive page english
+drive key h e l l o MODE
+drive page number
+drive key . MODE
+drive page english
+expect_qt plain "Hello."
+drive key LANG
+drive page hangul
+close_qml
+[ "$(record)" != "$before" ] || fail "typing into an ordinary Qt field stored nothing"
+echo "kwin session: ok"

@@ -1,0 +1,54 @@
+# What the end-to-end runs on a headless compositor share, sourced by the
+# tests and benchmarks: a private runtime folder and session bus, and
+# helpers. Defines tmp, pids, fail, await, start_driver (the driver, $driver,
+# as a coprocess), drive (one driver command, answered "ok"), bus (a call to
+# the keyboard's sm.puri.OSK0 service) and visible (whether the panel shows).
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 20 "$log" >&2; done
+  exit 1
+}
+# Waits (bounded) until a command succeeds.
+await() {
+  local what=$1
+  shift
+  for _ in $(seq 1 100); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY
+export GDK_BACKEND=wayland GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
+export HOME=$tmp/home
+mkdir -p "$HOME"
+
+# A session bus of our own.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus.pid" || fail "no session bus"
+pids+=("$(cat "$tmp/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus")
+
+# start_driver WIDTH HEIGHT: the output's size in points.
+start_driver() {
+  coproc DRIVER { "$driver" "$1" "$2" 2>"$tmp/driver.log"; }
+  pids+=("$DRIVER_PID")
+  read -r -t 10 line <&"${DRIVER[0]}" && [ "$line" = ready ] || fail "the driver did not start"
+}
+drive() {
+  echo "$*" >&"${DRIVER[1]}"
+  read -r -t 20 line <&"${DRIVER[0]}" && [ "$line" = ok ] || fail "driver: $*"
+}
+bus() { dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 "sm.puri.OSK0.$1" "${@:2}"; }
+visible() { bus GetVisible | grep -q "boolean $1"; }
