@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace fumblo {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 enum Kind : int { kBool = 0, kInt = 1, kDouble = 2, kString = 3, kBytes = 4, kBoolMap = 5, kIntMap = 6 };
 
 constexpr int kBusyTimeoutMs = 1500;
+constexpr auto kOpenPatience = std::chrono::seconds(2);
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(20);
 constexpr size_t kMaxNameLength = 200;
 
 // A prepared statement that finalizes itself.
@@ -151,7 +154,16 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
 
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path) {
   bool damaged = false;
-  if (auto suite = openAsIs(path, damaged)) return suite;
+  // Two programs opening a new file at once can find it locked in ways
+  // SQLite's busy wait does not cover (one is still making it a WAL
+  // database): such a failure passes in moments, so it is tried again
+  // rather than given up for a store that keeps nothing.
+  const auto giveUp = std::chrono::steady_clock::now() + kOpenPatience;
+  for (;;) {
+    if (auto suite = openAsIs(path, damaged)) return suite;
+    if (damaged || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(kOpenRetryPause);
+  }
   if (!damaged) return nullptr;
   const RepairLock lock(path);
   // Another program may have repaired it while this one waited for the lock.
