@@ -21,8 +21,9 @@ ColourScheme::ColourScheme(std::function<void(bool)> changed) : changed_(std::mo
 void ColourScheme::follow() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  bus.connect(kPortal, kPortalPath, kSettings, "SettingChanged", this,
-              SLOT(settingChanged(QString, QString, QDBusVariant)));
+  // The whole message, not typed arguments: the bus connects a slot only
+  // when it can match each argument's type, and a variant's it cannot.
+  bus.connect(kPortal, kPortalPath, kSettings, "SettingChanged", this, SLOT(settingChanged(QDBusMessage)));
   QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, kSettings, "Read");
   call << QString(kGroup) << QString(kKey);
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
@@ -43,8 +44,11 @@ void ColourScheme::take(QVariant value) {
   if (ok && changed_) changed_(scheme == kPrefersDark);
 }
 
-void ColourScheme::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-  if (group == kGroup && key == kKey) take(value.variant());
+void ColourScheme::settingChanged(const QDBusMessage& message) {
+  const QList<QVariant> arguments = message.arguments();
+  if (arguments.size() == 3 && arguments[0].toString() == kGroup && arguments[1].toString() == kKey) {
+    take(arguments[2]);
+  }
 }
 
 }  // namespace fumblo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <functional>
 
@@ -16,8 +16,9 @@ class ColourScheme final : public QObject {
   explicit ColourScheme(std::function<void(bool)> changed);
   void follow();
 
- private slots:
-  void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+ public slots:
+  // The bus reaches only public slots.
+  void settingChanged(const QDBusMessage& message);
 
  private:
   void take(QVariant value);

@@ -44,7 +44,7 @@ class SessionClient final : public QObject {
   SessionClient(const QString& appId, std::function<void()> stop);
   void registerClient();
 
- private slots:
+ public slots:  // the bus reaches only public slots
   void queryEndSession(uint flags);
   void endSession(uint flags);
   void stopRequested();

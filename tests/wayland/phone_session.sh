@@ -7,7 +7,7 @@ set -uo pipefail
 osk=$1 driver=$2 shots=${3:-}
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in phoc gtk4-print-editor gtk4-demo dbus-daemon dbus-send sqlite3 grim; do
+for tool in phoc gtk4-print-editor gtk4-demo dbus-daemon dbus-send sqlite3 grim gsettings; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
@@ -15,8 +15,12 @@ qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
 
 source "$(dirname "$0")/phone_compositor.sh"
 
+# The desktop's light or dark style, as the settings portal tells it.
+export XDG_CURRENT_DESKTOP=GNOME
+gsettings set org.gnome.desktop.interface color-scheme default
+
 data=$tmp/data
-"$osk" --data "$data" --light >"$tmp/osk.log" 2>&1 &
+"$osk" --data "$data" >"$tmp/osk.log" 2>&1 &
 osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name" bus GetVisible
@@ -67,6 +71,14 @@ drive drag SPACE 0 -30 -40 -50 -60
 drive key ㄴ ㅏ
 expect_doc "안녕하세요 Hello나. 가"
 [ -n "$shots" ] && grim "$shots/osk-gtk.png"
+
+# The panel follows the desktop's style as it changes (through the portal).
+panel_pixel() { grim -g "1,490 1x1" -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' '; }
+light=$(panel_pixel)
+gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+await "the panel to turn dark (still $light)" bash -c "[ \"\$(grim -g '1,490 1x1' -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' ')\" != '$light' ]"
+gsettings set org.gnome.desktop.interface color-scheme default
+await "the panel to turn light again" bash -c "[ \"\$(grim -g '1,490 1x1' -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' ')\" = '$light' ]"
 
 # The theme menu by touch: hold the space bar's mascot, pick a chip.
 open_menu() { drive press 253 208; drive sleep 800; drive release; }
