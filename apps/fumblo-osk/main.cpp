@@ -73,11 +73,8 @@ int main(int argc, char** argv) {
       unavailable = 1;
       QCoreApplication::exit(1);
     };
-    display.onGone = [&osk] {
-      // The compositor ended: keep what was learned and end quietly.
-      osk.save();
-      QCoreApplication::exit(0);
-    };
+    // The compositor ended: end quietly; the keyboard saves as it goes.
+    display.onGone = [] { QCoreApplication::exit(0); };
     fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
     session.registerClient();
     quitOnSignals();

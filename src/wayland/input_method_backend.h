@@ -25,9 +25,6 @@ class InputMethodBackend : public InputMethodChannel {
   // Where keys go: BackSpace, Return and arrows, and all typing where no
   // field speaks the protocol.
   virtual KeySink& keys() = 0;
-  // Whether keys reach programs while no field is active (a shown panel then
-  // types as plain keys).
-  virtual bool typesWithoutField() const = 0;
   virtual PanelRoleFactory panelRole() const = 0;
 };
 

@@ -27,7 +27,6 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
 
   void listen(Events events) override { events_ = std::move(events); }
   KeySink& keys() override { return *this; }
-  bool typesWithoutField() const override { return false; }
   PanelRoleFactory panelRole() const override { return makeInputPanelRole; }
 
   void commitString(const std::string& text) override {

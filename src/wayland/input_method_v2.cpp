@@ -23,7 +23,6 @@ class InputMethodV2 final : public InputMethodBackend {
 
   void listen(Events events) override { events_ = std::move(events); }
   KeySink& keys() override { return keyboard_; }
-  bool typesWithoutField() const override { return true; }
   PanelRoleFactory panelRole() const override { return makeLayerShellRole; }
 
   void commitString(const std::string& text) override { zwp_input_method_v2_commit_string(method_, text.c_str()); }

@@ -52,7 +52,6 @@ class KeyOutbox {
   void release(uint64_t ticket);
   // Whether keys are waiting for a keymap to settle or a barrier.
   bool holding() const { return hold_ != Hold::none; }
-  size_t waiting() const { return pending_.size(); }
 
  private:
   struct Upload {

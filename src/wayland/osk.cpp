@@ -54,7 +54,6 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   };
   document_.onNextInputMode = [this] { setVisible(false); };
   panel_.onClosed = [this] {
-    wanted_ = false;
     controller_->viewWillDisappear();
     service_.visibilityChanged();
   };
@@ -66,7 +65,6 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       activatedAt_.reset();
     }
     service_.visibilityChanged();
-    if (onFrameSent) onFrameSent();
   };
   panel_.onResized = [this] {
     controller_->viewWillLayoutSubviews();
@@ -95,16 +93,11 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
 
 Osk::~Osk() {
   queue_.afterTask = nullptr;
-  save();
-}
-
-void Osk::save() {
   if (panel_.shown()) controller_->viewWillDisappear();
   controller_->learner().saveNow();
 }
 
 void Osk::setVisible(bool visible) {
-  wanted_ = visible;
   if (visible) {
     appear();
   } else {
@@ -155,7 +148,6 @@ void Osk::sync() {
 }
 
 void Osk::fieldActivated(const FieldState& state) {
-  active_ = true;
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
@@ -174,7 +166,6 @@ void Osk::fieldChanged(const FieldState& state) {
 }
 
 void Osk::fieldDeactivated() {
-  active_ = false;
   controller_->fieldDidChange();
   document_.route(keysDocument_);
   setVisible(false);

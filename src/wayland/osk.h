@@ -41,19 +41,15 @@ class Osk final {
 
   // Throws std::runtime_error naming what the compositor lacks.
   Osk(WaylandDisplay& display, const Options& options);
+  // Saves what was learned.
   ~Osk();
 
   // Shows or hides the panel, as the shell asks.
   void setVisible(bool visible);
   // Whether the panel is on screen (its first frame is with the compositor).
   bool visible() const { return panel_.mapped(); }
-  // Saves what was learned (the program is about to end).
-  void save();
-
   // Called when another input method holds the seat.
   std::function<void()> onUnavailable;
-  // Called when the panel sent a frame (for measuring).
-  std::function<void()> onFrameSent;
 
  private:
   void fieldActivated(const FieldState& state);
@@ -80,8 +76,6 @@ class Osk final {
   SeatInput input_;
   OskService service_;
   ColourScheme colourScheme_;
-  bool active_ = false;  // a field has the focus
-  bool wanted_ = false;  // the panel should be on screen
   bool trace_ = false;
   std::optional<std::chrono::steady_clock::time_point> activatedAt_;
 };

@@ -13,7 +13,6 @@ class RoutedDocument final : public TextDocument {
  public:
   explicit RoutedDocument(TextDocument& initial) : target_(&initial) {}
   void route(TextDocument& target) { target_ = &target; }
-  const TextDocument& target() const { return *target_; }
 
   void insertText(std::string_view text) override { target_->insertText(text); }
   void deleteBackward() override { target_->deleteBackward(); }

@@ -37,26 +37,8 @@ export WAYLAND_DISPLAY=fumblo-kwin
 start_driver 720 1280
 await "the keyboard KWin starts" bus GetVisible
 
-text_of() { printf '%s' "$(cat "$1")"; }
-
 # 1. GTK 4 (text-input-v3, bridged by KWin to the input method).
-doc=$tmp/doc.txt
-: >"$doc"
-gtk4-print-editor "$doc" >"$tmp/gtk.log" 2>&1 &
-gtk_pid=$!
-pids+=("$gtk_pid")
-focus_editor() { drive click 360 300; visible true; }
-await "the panel for the editor's field" focus_editor
-expect_doc() {
-  local want=$1 got
-  for _ in $(seq 1 50); do
-    drive ctrl s
-    got=$(text_of "$doc")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "the editor holds '$got', expected '$want'"
-}
+start_editor 360 300
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
 expect_doc "안녕하세요"
 drive key SPACE ㄱ ㅏ ㅇ BACK
@@ -86,10 +68,6 @@ QML
   qml_pid=$!
   pids+=("$qml_pid")
 }
-expect_qt() {
-  await "the Qt field to hold '$2' (has: $(grep -o 'TEXT\[.*\]' "$tmp/$1.log" | tail -n 1))" \
-    bash -c "grep -o 'TEXT\\[.*\\]' '$tmp/$1.log' | tail -n 1 | grep -qxF 'TEXT[$2]'"
-}
 focus_field() { drive click 360 30; visible true; }
 close_qml() {
   kill "$qml_pid"
@@ -99,7 +77,7 @@ close_qml() {
 qml_window secret "echoMode: TextInput.Password"
 await "the panel for the password field" focus_field
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
-expect_qt secret "비밀"
+expect_qt "$tmp/secret.log" "비밀"
 close_qml
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 
@@ -111,7 +89,7 @@ drive key h e l l o MODE
 drive page number
 drive key . MODE
 drive page english
-expect_qt plain "Hello."
+expect_qt "$tmp/plain.log" "Hello."
 drive key LANG
 drive page hangul
 close_qml

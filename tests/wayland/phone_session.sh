@@ -24,30 +24,8 @@ data=$tmp/data
 osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name" bus GetVisible
-# What the printed text of a file is (without a final newline).
-text_of() { printf '%s' "$(cat "$1")"; }
-
 # 1. GTK 4: the input-method protocol, with the field's surrounding text.
-doc=$tmp/doc.txt
-: >"$doc"
-gtk4-print-editor "$doc" >"$tmp/gtk.log" 2>&1 &
-gtk_pid=$!
-pids+=("$gtk_pid")
-focus_editor() { drive click 180 200; visible true; }
-await "the panel for the editor's field" focus_editor
-
-save_doc() { drive ctrl s; }
-expect_doc() {
-  local want=$1 got
-  for _ in $(seq 1 50); do
-    save_doc
-    got=$(text_of "$doc")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  grim /tmp/wl/dbg.png 2>/dev/null; fail "the editor holds '$got', expected '$want'"
-}
-
+start_editor 180 200
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
 expect_doc "안녕하세요"
 type_hello() {
@@ -75,10 +53,12 @@ expect_doc "안녕하세요 Hello나. 가"
 # The panel follows the desktop's style as it changes (through the portal).
 panel_pixel() { grim -g "1,490 1x1" -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' '; }
 light=$(panel_pixel)
+panel_is_light() { [ "$(panel_pixel)" = "$light" ]; }
+panel_is_dark() { ! panel_is_light; }
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
-await "the panel to turn dark (still $light)" bash -c "[ \"\$(grim -g '1,490 1x1' -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' ')\" != '$light' ]"
+await "the panel to turn dark" panel_is_dark
 gsettings set org.gnome.desktop.interface color-scheme default
-await "the panel to turn light again" bash -c "[ \"\$(grim -g '1,490 1x1' -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' ')\" = '$light' ]"
+await "the panel to turn light again" panel_is_light
 
 # The theme menu by touch: hold the space bar's mascot, pick a chip.
 open_menu() { drive press 253 208; drive sleep 800; drive release; }
@@ -86,7 +66,8 @@ open_menu
 [ -n "$shots" ] && grim "$shots/osk-theme-menu.png"
 drive tap 114 84  # the second chip, 블랙
 stored_theme() { sqlite3 "$data/group.app.fumblo.sqlite" "SELECT value FROM prefs WHERE key = 'fe.theme'"; }
-await "the chosen theme to be stored (has '$(stored_theme)')" bash -c "sqlite3 '$data/group.app.fumblo.sqlite' \"SELECT value FROM prefs WHERE key = 'fe.theme'\" | grep -q oled"
+theme_is_oled() { stored_theme | grep -q oled; }
+await "the chosen theme to be stored" theme_is_oled
 if [ -n "$shots" ]; then
   # The report screen inside the panel, opened and closed by touch.
   open_menu
@@ -139,12 +120,10 @@ await "the Qt window" grep -q "" <(sleep 1; echo)
 drive click 180 20
 bus SetVisible boolean:true >/dev/null
 await "the panel for the Qt field" visible true
-qt_text() { grep -o 'TEXT\[.*\]' "$tmp/qml.log" | tail -n 1; }
-expect_qt() { await "the Qt field to hold '$1' (has '$(qt_text)')" bash -c "grep -o 'TEXT\\[.*\\]' '$tmp/qml.log' | tail -n 1 | grep -qxF 'TEXT[$1]'"; }
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
-expect_qt "안녕하세요"
+expect_qt "$tmp/qml.log" "안녕하세요"
 type_hello
-expect_qt "안녕하세요 Hello."
+expect_qt "$tmp/qml.log" "안녕하세요 Hello."
 
 # 5. Only one input method per seat: a second one says so and ends.
 "$osk" --data "$tmp/data2" >"$tmp/second.log" 2>&1

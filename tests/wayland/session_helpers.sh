@@ -2,7 +2,9 @@
 # tests and benchmarks: a private runtime folder and session bus, and
 # helpers. Defines tmp, pids, fail, await, start_driver (the driver, $driver,
 # as a coprocess), drive (one driver command, answered "ok"), bus (a call to
-# the keyboard's sm.puri.OSK0 service) and visible (whether the panel shows).
+# the keyboard's sm.puri.OSK0 service), visible (whether the panel shows),
+# start_editor and expect_doc (the GTK 4 print editor, read back) and
+# expect_qt (a QML field's text, read from its log).
 
 tmp=$(mktemp -d)
 pids=()
@@ -52,3 +54,31 @@ drive() {
 }
 bus() { dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 "sm.puri.OSK0.$1" "${@:2}"; }
 visible() { bus GetVisible | grep -q "boolean $1"; }
+
+# start_editor X Y: the GTK 4 print editor on $doc (empty), its text tapped
+# at X Y (points) until the panel shows; sets gtk_pid.
+start_editor() {
+  editor_at=("$1" "$2")
+  doc=$tmp/doc.txt
+  : >"$doc"
+  gtk4-print-editor "$doc" >"$tmp/gtk.log" 2>&1 &
+  gtk_pid=$!
+  pids+=("$gtk_pid")
+  await "the panel for the editor's field" focus_editor
+}
+focus_editor() { drive click "${editor_at[@]}"; visible true; }
+# expect_doc TEXT: saves the editor (ctrl+s) until its file holds TEXT.
+expect_doc() {
+  local want=$1 got
+  for _ in $(seq 1 50); do
+    drive ctrl s
+    got=$(printf '%s' "$(cat "$doc")")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "the editor holds '$got', expected '$want'"
+}
+# expect_qt LOG TEXT: waits until a QML field that logs "TEXT[...]" on each
+# change holds TEXT.
+qt_holds() { [ "$(grep -o 'TEXT\[.*\]' "$1" | tail -n 1)" = "TEXT[$2]" ]; }
+expect_qt() { await "the Qt field to hold '$2' (has '$(grep -o 'TEXT\[.*\]' "$1" | tail -n 1)')" qt_holds "$1" "$2"; }
