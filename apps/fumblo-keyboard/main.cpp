@@ -1,6 +1,5 @@
 // The keyboard in a phone-sized window over a text field.
 #include <QApplication>
-#include <QQuickWindow>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
@@ -26,10 +25,6 @@ std::optional<Page> pageNamed(const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The report screen's Qt Quick draws in software: the keyboard window stays
-  // a plain raster window, so opening the report never re-creates it, and no
-  // GPU context is loaded for one small screen.
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-keyboard");
   QCommandLineParser parser;
@@ -92,7 +87,7 @@ int main(int argc, char** argv) {
   window.sync();
 
   if (parser.isSet(screenshot)) {
-    // Let the banner finish fading in and QML settle, then grab.
+    // Let the banner finish fading in, then grab.
     QTimer::singleShot(parser.isSet(banner) ? 400 : 50, [&] {
       QWidget& target = parser.isSet(keysOnly) ? static_cast<QWidget&>(window.keyboard()) : window;
       const bool saved = target.grab().save(parser.value(screenshot));

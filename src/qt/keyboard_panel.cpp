@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "build_settings.h"
-#include "qt/report_module.h"
 #include "qt/touch_routing.h"
 #include "theme/theme_font.h"
 
@@ -43,7 +42,7 @@ KeyboardPanel::KeyboardPanel(const Options& options)
 KeyboardPanel::~KeyboardPanel() {
   queue_.afterTask = nullptr;
   if (isVisible()) controller_->viewWillDisappear();
-  delete report_.data();  // its screen reads the controller's settings: it goes first
+  report_.reset();  // it reads the controller's settings: it goes first
 }
 
 void KeyboardPanel::showFor(QObject* field, QScreen* screen) {
@@ -91,52 +90,66 @@ void KeyboardPanel::sync() {
   if (isVisible()) place();
   const ReportHost* host = controller_->reportHost();
   if (host && !report_) {
-    const ReportHost shown = *host;  // making the screen may run events that close the report
-    const ReportLook look{1, controller_->view().appearance() == Appearance::dark};
-    report_ = openReportModule(shown, controller_->themeStore(), queue_, this, look, [this] { sync(); });
-    if (!report_) {
-      controller_->closeReport();  // no screen to show it on
-      canvas_.sync();
-      return;
-    }
-    report_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    report_->setGeometry(QRect(QPoint(0, 0), size()));
-    report_->show();
+    const ReportLook look{canvas_.scale(), controller_->view().appearance() == Appearance::dark};
+    report_ = std::make_unique<ReportCanvas>(*host, controller_->themeStore(), queue_, look, [this] { sync(); },
+                                             [this] { update(); });
+    report_->resize(size());
   } else if (!host && report_) {
-    report_->deleteLater();
+    report_.reset();
+    update();
   }
-  if (report_) report_->setGeometry(QRect(QPoint(0, 0), size()));
   canvas_.sync();
 }
 
 void KeyboardPanel::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  canvas_.paint(p, event->rect());
+  if (report_) {
+    report_->paint(p, event->rect());
+  } else {
+    canvas_.paint(p, event->rect());
+  }
 }
 
 void KeyboardPanel::resizeEvent(QResizeEvent*) {
   canvas_.layout(size());
+  if (report_) report_->resize(size());
   update();
   if (onPlaced) onPlaced();
 }
 
 void KeyboardPanel::touchEvent(QTouchEvent* event) {
-  routeTouches(controller_->view(), *event, canvas_.scale());
+  if (report_) {
+    routeTouches(*report_, *event);
+  } else {
+    routeTouches(controller_->view(), *event, canvas_.scale());
+  }
   event->accept();
   sync();
 }
 
 void KeyboardPanel::mousePressEvent(QMouseEvent* event) {
+  if (report_) {
+    report_->press(event->position());
+    return;
+  }
   controller_->view().touchesBegan({{kMouseFinger, canvas_.toPoint(event->position())}});
   sync();
 }
 
 void KeyboardPanel::mouseMoveEvent(QMouseEvent* event) {
+  if (report_) {
+    report_->move(event->position());
+    return;
+  }
   controller_->view().touchesMoved({{kMouseFinger, canvas_.toPoint(event->position())}});
   sync();
 }
 
 void KeyboardPanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (report_) {
+    report_->release(event->position());
+    return;
+  }
   controller_->view().touchesEnded({{kMouseFinger, canvas_.toPoint(event->position())}});
   sync();
 }

@@ -13,6 +13,7 @@
 #include "qt/input_method_document.h"
 #include "qt/keyboard_canvas.h"
 #include "qt/qt_main_queue.h"
+#include "qt/report_canvas.h"
 #include "qt/silent_feedback.h"
 
 namespace fumblo {
@@ -61,7 +62,7 @@ class KeyboardPanel final : public QRasterWindow {
   std::unique_ptr<KeyboardViewController> controller_;
   KeyboardCanvas canvas_;
   QPointer<QScreen> screen_;
-  QPointer<QWindow> report_;  // the report screen, from its module
+  std::unique_ptr<ReportCanvas> report_;  // the report screen, over the keys while open
 };
 
 }  // namespace fumblo

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "build_settings.h"
-#include "qt/report_screen.h"
+#include "qt/report_widget.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
@@ -85,7 +85,7 @@ void KeyboardWindow::sync() {
     // A copy: making the screen may run events that close the report.
     const ReportHost shown = *host;
     const ReportLook look{options_.scale, controller_->view().appearance() == Appearance::dark};
-    report_ = createReportWidget(shown, controller_->themeStore(), queue_, keyboard_, look, [this] { sync(); });
+    report_ = new ReportWidget(shown, controller_->themeStore(), queue_, look, [this] { sync(); }, keyboard_);
     report_->setGeometry(keyboard_->rect());
     report_->show();
   } else if (!host && report_) {

@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QVariantMap>
 
-#include "learn/learn_data.h"
 #include "platform/graphemes.h"
 
 namespace fumblo {
@@ -21,29 +20,20 @@ void ReportBridge::setEnglish(bool english) {
   emit changed();
 }
 
-QString ReportBridge::headline() const {
-  return q("오타 " + std::to_string(model_->at()) + "개 리포트 · " + model_->date());
-}
+QString ReportBridge::headline() const { return q(model_->headline()); }
 
-QString ReportBridge::nextLine() const {
-  return q("다음 리포트는 오타 " + std::to_string(addCount(model_->at(), 100)) + "개 때 올라와요");
-}
+QString ReportBridge::nextLine() const { return q(model_->nextLine()); }
 
-QString ReportBridge::weekThis() const { return q(std::to_string(model_->weekFixes().first) + "개"); }
+QString ReportBridge::weekThis() const { return q(model_->weekThisText()); }
 
-QString ReportBridge::weekBefore() const {
-  return q("그 전 7일 " + std::to_string(model_->weekFixes().second) + "개");
-}
+QString ReportBridge::weekBefore() const { return q(model_->weekBeforeText()); }
 
-QString ReportBridge::totalsLine() const {
-  return q("전체 고친 오타 " + std::to_string(model_->total("fixes")) + "개 · 전체 타수 " +
-           std::to_string(model_->total("taps")));
-}
+QString ReportBridge::totalsLine() const { return q(model_->totalsLine()); }
 
 QVariantList ReportBridge::confusions() const {
   QVariantList out;
   for (const Confusion& c : model_->topConf()) {
-    out.append(QVariantMap{{"label", q(c.target + " 치려다 " + c.typed)}, {"count", q(std::to_string(c.count) + "번")}});
+    out.append(QVariantMap{{"label", q(ReportModel::confusionLabel(c))}, {"count", q(ReportModel::confusionCount(c))}});
   }
   return out;
 }

@@ -24,4 +24,26 @@ void routeTouches(KeyboardView& view, const QTouchEvent& event, double pixelsPer
   if (!cancelled.empty()) view.touchesCancelled(cancelled);
 }
 
+void routeTouches(ReportCanvas& report, const QTouchEvent& event) {
+  if (event.type() == QEvent::TouchCancel) {
+    report.cancel();
+    return;
+  }
+  // A new sequence starts with every finger pressed; its first drives the screen.
+  const QList<QEventPoint>& points = event.points();
+  if (points.isEmpty()) return;
+  const QEventPoint& finger = points.first();
+  switch (finger.state()) {
+    case QEventPoint::Pressed:
+      report.press(finger.position());
+      break;
+    case QEventPoint::Released:
+      report.release(finger.position());
+      break;
+    default:
+      report.move(finger.position());
+      break;
+  }
+}
+
 }  // namespace fumblo

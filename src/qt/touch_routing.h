@@ -2,6 +2,7 @@
 
 #include <QTouchEvent>
 
+#include "qt/report_canvas.h"
 #include "surface/keyboard_view.h"
 
 namespace fumblo {
@@ -10,6 +11,10 @@ namespace fumblo {
 // positions go from pixels to points, a cancelled sequence cancels every
 // finger in it.
 void routeTouches(KeyboardView& view, const QTouchEvent& event, double pixelsPerPoint);
+
+// Hands a Qt touch event to the report screen: the first finger down
+// scrolls and presses, until it lifts; other fingers are ignored.
+void routeTouches(ReportCanvas& report, const QTouchEvent& event);
 
 // The mouse is one more finger, with an id no touch screen uses.
 inline constexpr TouchId kMouseFinger = -1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "learn/learn_data.h"
+
 namespace fumblo {
 namespace {
 
@@ -161,6 +163,20 @@ std::string ReportModel::waitingText() const {
   }
   return "펌블로가 오타를 100개 고칠 때마다 리포트가 올라와요.\n"
          "아이폰은 키보드에서 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.";
+}
+
+std::string ReportModel::headline() const { return "오타 " + std::to_string(at()) + "개 리포트 · " + date(); }
+
+std::string ReportModel::nextLine() const {
+  return "다음 리포트는 오타 " + std::to_string(addCount(at(), 100)) + "개 때 올라와요";
+}
+
+std::string ReportModel::weekThisText() const { return std::to_string(weekFixes().first) + "개"; }
+
+std::string ReportModel::weekBeforeText() const { return "그 전 7일 " + std::to_string(weekFixes().second) + "개"; }
+
+std::string ReportModel::totalsLine() const {
+  return "전체 고친 오타 " + std::to_string(total("fixes")) + "개 · 전체 타수 " + std::to_string(total("taps"));
 }
 
 void ReportModel::setToastOn(bool on) {

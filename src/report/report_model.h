@@ -53,6 +53,15 @@ class ReportModel {
   const std::vector<std::string>& keyRows() const;
   std::string waitingText() const;
 
+  // The lines the sections show, built from the values above.
+  std::string headline() const;      // "오타 100개 리포트 · 2026-01-01"
+  std::string nextLine() const;      // "다음 리포트는 오타 200개 때 올라와요"
+  std::string weekThisText() const;  // "12개"
+  std::string weekBeforeText() const;
+  std::string totalsLine() const;
+  static std::string confusionLabel(const Confusion& c) { return c.target + " 치려다 " + c.typed; }
+  static std::string confusionCount(const Confusion& c) { return std::to_string(c.count) + "번"; }
+
   // The banner switch.
   bool toastOn() const { return toastOn_; }
   void setToastOn(bool on);

@@ -129,16 +129,11 @@ void Osk::disappear() {
 void Osk::sync() {
   const ReportHost* host = controller_->reportHost();
   if (host && !report_.isOpen() && panel_.shown()) {
-    const ReportHost shown = *host;  // opening may run events that close the report
     const ReportLook look{static_cast<double>(panel_.scale()),
                           controller_->view().appearance() == Appearance::dark};
-    if (report_.open(shown, controller_->themeStore(), queue_, look, [this] { sync(); },
-                     [this] { panel_.repaintAll(); })) {
-      report_.resize(panel_.sizeInPoints() * panel_.scale());
-      panel_.setOverlay([this](QPainter& painter, const QRect& pixels) { report_.paint(painter, pixels); });
-    } else {
-      controller_->closeReport();  // no screen to show it on
-    }
+    report_.open(*host, controller_->themeStore(), queue_, look, [this] { sync(); }, [this] { panel_.repaintAll(); });
+    report_.resize(panel_.sizeInPoints() * panel_.scale());
+    panel_.setOverlay([this](QPainter& painter, const QRect& pixels) { report_.paint(painter, pixels); });
   } else if (!host && report_.isOpen()) {
     report_.close();
     panel_.setOverlay({});

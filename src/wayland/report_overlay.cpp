@@ -1,56 +1,48 @@
 #include "wayland/report_overlay.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QPainter>
-
-#include "qt/report_module.h"
-
 namespace fumblo {
 
-bool ReportOverlay::open(const ReportHost& host, const ThemeStore& store, const MainQueue& clock, ReportLook look,
+void ReportOverlay::open(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
                          std::function<void()> afterAction, std::function<void()> changed) {
   close();
-  window_ = openReportModule(host, store, clock, nullptr, look, std::move(afterAction));
-  if (!window_) return false;
-  watchReportFrames(window_, [this, changed = std::move(changed)](const QImage& frame) {
-    frame_ = frame;
-    if (changed) changed();
-  });
-  window_->show();
-  return true;
+  screen_ = std::make_unique<ReportCanvas>(host, store, queue, look, std::move(afterAction), std::move(changed));
 }
 
 void ReportOverlay::close() {
-  if (window_) window_->deleteLater();
-  window_ = nullptr;
-  frame_ = QImage();
+  screen_.reset();
   finger_.reset();
 }
 
 void ReportOverlay::resize(QSize pixels) {
-  if (window_ && window_->size() != pixels) window_->resize(pixels);
+  if (screen_) screen_->resize(pixels);
 }
 
 void ReportOverlay::paint(QPainter& painter, const QRect& pixels) const {
-  if (!frame_.isNull()) painter.drawImage(pixels.topLeft(), frame_, pixels);
+  if (screen_) screen_->paint(painter, pixels);
 }
 
 void ReportOverlay::touch(TouchPhase phase, TouchId finger, QPointF pixels) {
-  if (!window_) return;
-  QEvent::Type type;
+  if (!screen_) return;
   if (phase == TouchPhase::began) {
     if (finger_) return;
     finger_ = finger;
-    type = QEvent::MouseButtonPress;
-  } else {
-    if (finger_ != finger) return;
-    type = phase == TouchPhase::moved ? QEvent::MouseMove : QEvent::MouseButtonRelease;
-    if (phase != TouchPhase::moved) finger_.reset();
+    screen_->press(pixels);
+    return;
   }
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, pixels, pixels, window_->mapToGlobal(pixels), Qt::LeftButton, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(window_, &event);
+  if (finger_ != finger) return;
+  switch (phase) {
+    case TouchPhase::moved:
+      screen_->move(pixels);
+      return;
+    case TouchPhase::ended:
+      finger_.reset();
+      screen_->release(pixels);
+      return;
+    default:
+      finger_.reset();
+      screen_->cancel();
+      return;
+  }
 }
 
 }  // namespace fumblo

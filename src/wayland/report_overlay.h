@@ -1,41 +1,35 @@
 #pragma once
 
-#include <QImage>
-#include <QPointer>
-#include <QWindow>
-#include <optional>
+#include <QPainter>
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "qt/report_canvas.h"
 #include "qt/report_look.h"
 #include "report/report_host.h"
-#include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 #include "wayland/seat_input.h"
 
 namespace fumblo {
 
-// The report screen inside the panel: its Qt Quick scene renders off screen
-// (software) and each new frame is drawn over the keyboard; the panel's
-// touches reach it as mouse presses, moves and releases.
+// The report screen inside the panel, drawn over the keys while it is open;
+// the panel's first finger drives it.
 class ReportOverlay {
  public:
-  ~ReportOverlay() { close(); }
-
-  // Opens the screen, loading its module the first time; false when the
-  // module is missing. changed runs whenever a new frame is ready.
-  bool open(const ReportHost& host, const ThemeStore& store, const MainQueue& clock, ReportLook look,
+  // changed runs whenever the screen needs painting again.
+  void open(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
             std::function<void()> afterAction, std::function<void()> changed);
   void close();
-  bool isOpen() const { return !window_.isNull(); }
+  bool isOpen() const { return screen_ != nullptr; }
   // The panel's size in pixels.
   void resize(QSize pixels);
   void paint(QPainter& painter, const QRect& pixels) const;
-  // A finger on the panel, in pixels; only the first finger is the mouse.
+  // A finger on the panel, in pixels.
   void touch(TouchPhase phase, TouchId finger, QPointF pixels);
 
  private:
-  QPointer<QWindow> window_;
-  QImage frame_;
+  std::unique_ptr<ReportCanvas> screen_;
   std::optional<TouchId> finger_;
 };
 

@@ -8,7 +8,6 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QQuickWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@
 #include "qt/keyboard_widget.h"
 #include "qt/keyboard_window.h"
 #include "qt/qt_main_queue.h"
-#include "qt/report_screen.h"
+#include "qt/report_canvas.h"
 #include "qt/surface_painter.h"
 #include "surface/key_ids.h"
 
@@ -296,41 +295,155 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
   }
 }
 
-QStringList visibleTexts(QQuickItem* item) {
-  QStringList out;
-  if (!item || !item->isVisible()) return out;
-  const QVariant text = item->property("text");
-  if (text.isValid() && !text.toString().isEmpty()) out << text.toString();
-  for (QQuickItem* child : item->childItems()) out << visibleTexts(child);
-  return out;
+// The report screen at 2 pixels a point over the keyboard's 390 x 330 points.
+class ReportScreenTest : public ShellTest {
+ protected:
+  std::unique_ptr<ReportCanvas> open(ReportLook look = {2, false}) {
+    auto screen = std::make_unique<ReportCanvas>(host, controller.themeStore(), queue, look, [this] { ++afterActions; },
+                                                 [this] { ++repaints; });
+    screen->resize(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)));
+    return screen;
+  }
+  static QStringList texts(const ReportCanvas& screen) {
+    QStringList out;
+    for (const auto& shown : screen.shownTexts()) out << shown.text;
+    return out;
+  }
+  // The middle of a text on screen, in pixels; (-1, -1) when it is not shown.
+  static QPointF centreOf(const ReportCanvas& screen, const QString& text) {
+    for (const auto& shown : screen.shownTexts()) {
+      if (shown.text == text) return shown.frame.center();
+    }
+    return {-1, -1};
+  }
+  static void tap(ReportCanvas& screen, QPointF at) {
+    screen.press(at);
+    screen.release(at);
+  }
+  // A finger pressed at from and dragged by dy pixels in steps, lifted there.
+  void drag(ReportCanvas& screen, QPointF from, double dy, double secondsPerStep = 0.01) {
+    screen.press(from);
+    for (int step = 1; step <= 10; ++step) {
+      queue.advance(secondsPerStep);
+      screen.move(from + QPointF(0, dy * step / 10));
+    }
+    screen.release(from + QPointF(0, dy));
+  }
+  void saveReport() {
+    const std::string report = R"({"at":100,"date":"2026-01-01","taps":[500,0],"fixes":[100,0],
+      "daily":{"2026-01-01":[10,4,0,0]},"conf":{"ㅗ>ㅓ":5},"off":{"ㅂ":[0.1,0]},"reached":["c22","c100"],"install":""})";
+    controller.themeStore().saveReport(Bytes(report.begin(), report.end()));
+  }
+
+  int closes = 0, resets = 0, afterActions = 0, repaints = 0;
+  ReportHost host{true, "고친 오타 3개 · 다음 리포트 100개", [this] { ++closes; }, [this] { ++resets; }};
+};
+
+TEST_F(ReportScreenTest, WaitsForTheFirstReportThenShowsItAndScrollsToTheRest) {
+  const auto waiting = open();
+  EXPECT_TRUE(texts(*waiting).contains("첫 리포트를 기다리는 중이에요"));
+  EXPECT_TRUE(texts(*waiting).contains("펌블로가 오타를 100개 고칠 때마다 리포트가 여기에 올라와요.\n지금: 고친 오타 3개 · "
+                                      "다음 리포트 100개"));
+
+  saveReport();
+  const auto shown = open();
+  const QStringList first = texts(*shown);
+  EXPECT_TRUE(first.contains("내 엄지 리포트"));
+  EXPECT_TRUE(first.contains("오타 100개 리포트 · 2026-01-01")) << first.join("|").toStdString();
+  EXPECT_TRUE(first.contains("다음 리포트는 오타 200개 때 올라와요"));
+  EXPECT_FALSE(first.contains("받은 기념일"));  // further down
+  // Dragged up, the form moves under the title row, which stays.
+  drag(*shown, {300, 500}, -2000);
+  queue.advance(3);
+  const QStringList end = texts(*shown);
+  EXPECT_TRUE(end.contains("내 엄지 리포트"));
+  EXPECT_TRUE(end.contains("오타 22개 (투투)")) << end.join("|").toStdString();
+  EXPECT_TRUE(end.contains("데이터 초기화"));
+  EXPECT_FALSE(end.contains("오타 100개 리포트 · 2026-01-01"));
+  EXPECT_GT(shown->scrolled(), 0);
+  // Never past the end once the finger is gone and the motion settled.
+  const double bottom = shown->scrolled();
+  drag(*shown, {300, 500}, -400);
+  queue.advance(3);
+  EXPECT_DOUBLE_EQ(shown->scrolled(), bottom);
 }
 
-TEST_F(ShellTest, TheReportScreenWaitsAndThenShowsTheReport) {
-  ReportHost host{true, "고친 오타 3개 · 다음 리포트 100개", [] {}, [] {}};
-  std::unique_ptr<QWidget> waiting(createReportWidget(host, controller.themeStore(), queue, nullptr));
-  waiting->resize(390, 330);
-  auto* quick = static_cast<QQuickWidget*>(waiting.get());
-  ASSERT_TRUE(quick->errors().isEmpty()) << quick->errors().first().toString().toStdString();
-  EXPECT_TRUE(visibleTexts(quick->rootObject()).contains("첫 리포트를 기다리는 중이에요"));
-
-  const std::string report = R"({"at":100,"date":"2026-01-01","taps":[500,0],"fixes":[100,0],
-    "daily":{"2026-01-01":[10,4,0,0]},"conf":{"ㅗ>ㅓ":5},"off":{},"reached":["c22","c100"],"install":""})";
-  controller.themeStore().saveReport(Bytes(report.begin(), report.end()));
-  std::unique_ptr<QWidget> shown(createReportWidget(host, controller.themeStore(), queue, nullptr));
-  shown->resize(390, 330);
-  const QStringList texts = visibleTexts(static_cast<QQuickWidget*>(shown.get())->rootObject());
-  EXPECT_TRUE(texts.contains("오타 100개 리포트 · 2026-01-01")) << texts.join("|").toStdString();
-  EXPECT_TRUE(texts.contains("ㅓ 치려다 ㅗ"));
-  EXPECT_TRUE(texts.contains("오타 22개 (투투)"));
-  EXPECT_FALSE(shown->grab().isNull());
+TEST_F(ReportScreenTest, TheThumbMapTheConfusionsAndTheLanguageSwitch) {
+  saveReport();
+  const auto screen = open();
+  drag(*screen, {300, 600}, -300, 1);  // slowly: no glide
+  const QStringList korean = texts(*screen);
+  EXPECT_TRUE(korean.contains("ㅓ 치려다 ㅗ")) << korean.join("|").toStdString();
+  EXPECT_TRUE(korean.contains("5번"));
+  EXPECT_TRUE(korean.contains("→"));  // ㅂ leans right
+  EXPECT_TRUE(korean.contains("ㅂ"));
+  drag(*screen, {300, 300}, 300, 1);
+  ASSERT_GE(centreOf(*screen, "영어").x(), 0);
+  tap(*screen, centreOf(*screen, "영어"));
+  EXPECT_TRUE(screen->model().english());
+  drag(*screen, {300, 600}, -300, 1);
+  const QStringList english = texts(*screen);
+  EXPECT_TRUE(english.contains("조금 더 써보면 보여요")) << english.join("|").toStdString();
+  EXPECT_TRUE(english.contains("q"));
+  EXPECT_FALSE(english.contains("ㅂ"));
 }
 
-TEST_F(ShellTest, TheReportScreenIsDrawnAtTheKeyboardsScaleAndAppearance) {
-  ReportHost host{true, "고친 오타 3개 · 다음 리포트 100개", [] {}, [] {}};
+TEST_F(ReportScreenTest, TheSwitchTheWipeButtonAndCloseAct) {
+  const auto screen = open();
+  drag(*screen, {300, 600}, -2000, 1);
+  queue.advance(3);  // back from past the end
+  // The switch sits at the right end of its row, on the label's line.
+  const QPointF label = centreOf(*screen, "기념일 알림");
+  ASSERT_GE(label.x(), 0);
+  tap(*screen, {390 * 2 - 60, label.y()});
+  EXPECT_TRUE(controller.themeStore().flag(ThemeStore::kToastOff));
+  EXPECT_FALSE(screen->model().toastOn());
+
+  tap(*screen, centreOf(*screen, "데이터 초기화"));
+  EXPECT_EQ(resets, 0);
+  EXPECT_TRUE(texts(*screen).contains("한 번 더 누르면 모두 지워져요"));
+  tap(*screen, centreOf(*screen, "한 번 더 누르면 모두 지워져요"));
+  EXPECT_EQ(resets, 1);
+  const QPointF done = centreOf(*screen, "초기화했어요 · 처음부터 다시 배워요");
+  ASSERT_GE(done.x(), 0);
+  tap(*screen, done);  // disabled now
+  EXPECT_EQ(resets, 1);
+
+  // A press that turns into a drag presses nothing.
+  const QPointF close = centreOf(*screen, "닫기");
+  screen->press(close);
+  screen->move(close + QPointF(0, 40));
+  screen->release(close + QPointF(0, 40));
+  queue.advance(1);
+  EXPECT_EQ(closes, 0);
+  // Closing leaves the press first: it runs on the queue's next turn.
+  tap(*screen, close);
+  EXPECT_EQ(closes, 0);
+  queue.advance(0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(afterActions, 1);
+}
+
+TEST_F(ReportScreenTest, PullingTheFormDownReadsTheReportAgain) {
+  const auto screen = open();
+  ASSERT_TRUE(texts(*screen).contains("첫 리포트를 기다리는 중이에요"));
+  saveReport();
+  drag(*screen, {300, 200}, 60, 1);  // not far enough
+  queue.advance(1);
+  EXPECT_TRUE(texts(*screen).contains("첫 리포트를 기다리는 중이에요"));
+  drag(*screen, {300, 200}, 300, 1);
+  EXPECT_TRUE(texts(*screen).contains("오타 100개 리포트 · 2026-01-01"));
+  queue.advance(1);
+  EXPECT_DOUBLE_EQ(screen->scrolled(), 0);  // and it springs back
+}
+
+TEST_F(ReportScreenTest, DrawnAtTheKeyboardsScaleAndAppearance) {
   const auto render = [&](ReportLook look) {
-    std::unique_ptr<QWidget> screen(createReportWidget(host, controller.themeStore(), queue, nullptr, look));
-    screen->resize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale));
-    return screen->grab().toImage();
+    const auto screen = open(look);
+    QImage image(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
+    QPainter painter(&image);
+    screen->paint(painter, image.rect());
+    return image;
   };
   const QImage light = render({1, false});
   const QImage darkTwice = render({2, true});
