@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the keyboard window and the plugin's panel cost on an X display (Xvfb
-# with openbox): CPU per tap at scale 3, peak memory while typing, with the
-# report open and after it closes, the memory the plugin adds to a Qt program
-# and the time from a field's focus to the panel's first frame. Prints each
-# figure beside its goal.
+# with openbox): CPU per tap, peak memory while typing, with the report open
+# and after it closes (the window at 1 and at 3 pixels a point), the memory
+# the plugin adds to a Qt program and the time from a field's focus to the
+# panel's first frame. Prints each figure beside its goal.
 # Usage: bench/shell_costs.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,38 +27,44 @@ ms_per_tap() { awk -v t="$1" -v n="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN { print
 # tap X Y: one click, down and up.
 tap() { xdotool mousemove "$1" "$2" click 1; }
 
-# --- the keyboard window at scale 3 ---
-"$build/apps/fumblo-keyboard" --data "$work/data" --scale 3 >/dev/null 2>&1 &
-kbd=$!
-win=$(window '^Fumblo$')
-settle 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-# The keyboard is the bottom 236 points (708 pixels) of the window.
-top=$((Y + HEIGHT - 708))
-row1=$((top + 92 * 3)) row0=$((top + 34 * 3))
-before=$(cpu_ticks $kbd)
-for ((i = 0; i < taps; ++i)); do
-  tap $((X + (40 + (i * 37) % 310) * 3)) $(( i % 2 ? row0 : row1 ))
-done
-settle 1
-after=$(cpu_ticks $kbd)
-typing_hwm=$(kb $kbd VmHWM)
-echo "keyboard window, CPU per tap at scale 3: $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
-echo "keyboard window, peak RSS while typing: $((typing_hwm / 1024)) MB (goal <= 48 MB)"
-# The report: hold the mascot (right end of the space bar), slide to the report line, lift.
-space_y=$((top + 208 * 3))
-xdotool mousemove $((X + 290 * 3)) $space_y mousedown 1
-sleep 0.9
-xdotool mousemove $((X + 200 * 3)) $((top + 60 * 3))
-xdotool mousemove $((X + 195 * 3)) $((top + 26 * 3)) mouseup 1
-settle 2
-open_hwm=$(kb $kbd VmHWM)
-echo "keyboard window, peak RSS with the report open: $((open_hwm / 1024)) MB (goal <= 80 MB)"
-# Close it: the close button at the report's top right.
-tap $((X + 360 * 3)) $((Y + HEIGHT - 330 * 3 + 20 * 3))
-settle 2
-echo "keyboard window, RSS after the report closed: $(($(kb $kbd VmRSS) / 1024)) MB (goal < 56 MB)"
-kill $kbd; wait $kbd 2>/dev/null || true
+# --- the keyboard window, at 1 and 3 pixels a point ---
+# At scale 3 (a phone's density) the window's own backing store is 1170 x 2532
+# pixels, 11.6 MB of shared memory with the X server before anything is drawn.
+window_costs() {
+  local s=$1
+  "$build/apps/fumblo-keyboard" --data "$work/data$s" --scale "$s" >/dev/null 2>&1 &
+  local kbd=$!
+  local win
+  win=$(window '^Fumblo$')
+  settle 1
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  # The keyboard is the bottom 236 points of the window.
+  local top=$((Y + HEIGHT - 236 * s))
+  local row1=$((top + 92 * s)) row0=$((top + 34 * s))
+  local before after
+  before=$(cpu_ticks $kbd)
+  for ((i = 0; i < taps; ++i)); do
+    tap $((X + (40 + (i * 37) % 310) * s)) $(( i % 2 ? row0 : row1 ))
+  done
+  settle 1
+  after=$(cpu_ticks $kbd)
+  echo "keyboard window at scale $s, CPU per tap: $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
+  echo "keyboard window at scale $s, peak RSS while typing: $(($(kb $kbd VmHWM) / 1024)) MB (goal <= 48 MB)"
+  # The report: hold the mascot (right end of the space bar), slide to the report line, lift.
+  xdotool mousemove $((X + 290 * s)) $((top + 208 * s)) mousedown 1
+  sleep 0.9
+  xdotool mousemove $((X + 200 * s)) $((top + 60 * s))
+  xdotool mousemove $((X + 195 * s)) $((top + 26 * s)) mouseup 1
+  settle 2
+  echo "keyboard window at scale $s, peak RSS with the report open: $(($(kb $kbd VmHWM) / 1024)) MB (goal <= 80 MB)"
+  # Close it: the close button at the report's top right.
+  tap $((X + 360 * s)) $((Y + HEIGHT - 330 * s + 20 * s))
+  settle 2
+  echo "keyboard window at scale $s, RSS after the report closed: $(($(kb $kbd VmRSS) / 1024)) MB (goal < 56 MB)"
+  kill $kbd; wait $kbd 2>/dev/null || true
+}
+window_costs 1
+window_costs 3
 
 # --- a Qt program with the plugin ---
 demo() {

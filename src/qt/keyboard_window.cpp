@@ -9,6 +9,7 @@
 
 #include "build_settings.h"
 #include "qt/report_widget.h"
+#include "qt/font_memory.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
@@ -91,6 +92,7 @@ void KeyboardWindow::sync() {
   } else if (!host && report_) {
     report_->deleteLater();
     report_ = nullptr;
+    QTimer::singleShot(0, this, [] { releaseReportFonts(); });
   }
   if (report_) report_->setGeometry(keyboard_->rect());
   keyboard_->syncFromModel();
