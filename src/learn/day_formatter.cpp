@@ -37,10 +37,22 @@ DayFormatter::~DayFormatter() = default;
 
 std::string DayFormatter::dayKey(Instant at) const {
   if (!format_) return {};
+  // The keyboard asks on every tap: the day last written answers until it ends.
+  if (lastDay_ && lastDay_->from <= at && at < lastDay_->until) return lastDay_->key;
   icu::UnicodeString text;
   format_->format(static_cast<UDate>(at * kMillis), text);
   std::string out;
   text.toUTF8String(out);
+  lastDay_.reset();
+  const auto day = date(out);
+  const auto from = parse(out);
+  if (day && from && calendar_) {
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->clear();
+    calendar_->set(day->year, day->month, day->day + 1, 0, 0, 0);  // lenient: the next day's first instant
+    const UDate until = calendar_->getTime(status);
+    if (U_SUCCESS(status) && *from <= at && at < until / kMillis) lastDay_ = Span{out, *from, until / kMillis};
+  }
   return out;
 }
 

@@ -52,6 +52,12 @@ class DayFormatter {
   // Reads day keys on a zone without clock changes, where every day has a midnight.
   std::unique_ptr<icu::SimpleDateFormat> keyReader_;
   std::unique_ptr<icu::Calendar> calendar_;
+  // The day dayKey wrote last and the instants it spans.
+  struct Span {
+    std::string key;
+    Instant from, until;
+  };
+  mutable std::optional<Span> lastDay_;
 };
 
 }  // namespace fumblo

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "theme/theme_font.h"
 
@@ -48,14 +49,21 @@ void boxBlurPass(QImage& image, int radius, bool horizontal) {
   }
 }
 
-// Blurred shadow pictures are the same for every key of a size: keep them.
+// Blurred shadow pictures are the same for every key of a shape: keep them,
+// keyed by the shape's points relative to the area in quarter pixels (a
+// mirrored popup at the other edge has the same bounds but other points).
 QImage blurredShape(const QPainterPath& shape, const QRectF& area, double scale, const QColor& color,
                     double blur) {
   static std::mutex lock;
-  static std::map<std::tuple<qreal, qreal, qreal, qreal, QRgb, qreal, qreal, int>, QImage> cache;
-  const QRectF b = shape.boundingRect();
-  const auto key = std::make_tuple(b.width(), b.height(), b.x() - area.x(), b.y() - area.y(), color.rgba(),
-                                   blur, scale, shape.elementCount());
+  static std::map<std::vector<int>, QImage> cache;
+  const auto quarters = [scale](double points) { return static_cast<int>(std::lround(points * scale * 4)); };
+  std::vector<int> key{static_cast<int>(color.rgba()), quarters(blur), quarters(area.width()),
+                       quarters(area.height()), static_cast<int>(std::lround(scale * 1000))};
+  key.reserve(key.size() + 3 * shape.elementCount());
+  for (int i = 0; i < shape.elementCount(); ++i) {
+    const QPainterPath::Element e = shape.elementAt(i);
+    key.insert(key.end(), {static_cast<int>(e.type), quarters(e.x - area.x()), quarters(e.y - area.y())});
+  }
   std::lock_guard<std::mutex> guard(lock);
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
   QImage image(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),

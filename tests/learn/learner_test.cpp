@@ -251,6 +251,21 @@ TEST_P(MidnightClockChange, DayMilestonesStillCome) {
   EXPECT_EQ(days->calendarDaysFrom(installDay, *days->parse(installDay) - 1), -1);
 }
 
+// The day of each tap comes from the day remembered from the last tap while
+// it lasts: walking across midnights and clock changes a minute at a time
+// (and back), one formatter always says what a fresh one says.
+TEST_P(MidnightClockChange, TheRememberedDayEndsWhereTheDayEnds) {
+  const auto [zone, installDay] = GetParam();
+  const DayFormatter walking(zone);
+  const Instant start = *walking.parse(installDay) - 2 * 3600;
+  for (const double step : {59.0, -61.0}) {
+    const Instant from = step > 0 ? start : start + 28 * 3600;
+    for (Instant at = from; at >= start && at <= start + 28 * 3600; at += step) {
+      ASSERT_EQ(walking.dayKey(at), DayFormatter(zone).dayKey(at)) << zone << " at " << at;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, MidnightClockChange,
                          ::testing::Values(std::pair{"America/Santiago", "2025-09-07"},
                                            std::pair{"America/Havana", "2025-03-09"},
