@@ -26,6 +26,21 @@ settle() { xdotool sync >/dev/null 2>&1 || true; sleep "${1:-0.5}"; }
 ms_per_tap() { awk -v t="$1" -v n="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }'; }
 # tap X Y: one click, down and up.
 tap() { xdotool mousemove "$1" "$2" click 1; }
+# cpu_per_tap PID TAP_FUNCTION: CPU ticks of rounds of 60 taps (tap_at N taps
+# the Nth key), each into a field emptied first (a long line makes the
+# field's own layout and repaint the larger part of each tap).
+cpu_ticks_of_taps() {
+  local pid=$1 at=$2 ticks=0 before round i
+  for ((round = 0; round < taps / 60; ++round)); do
+    xdotool key ctrl+a BackSpace
+    settle 0.3
+    before=$(cpu_ticks "$pid")
+    for ((i = 0; i < 60; ++i)); do "$at" "$i"; done
+    sleep 0.3
+    ticks=$((ticks + $(cpu_ticks "$pid") - before))
+  done
+  echo "$ticks"
+}
 
 # --- the keyboard window, at 1 and 3 pixels a point ---
 # At scale 3 (a phone's density) the window's own backing store is 1170 x 2532
@@ -41,14 +56,10 @@ window_costs() {
   # The keyboard is the bottom 236 points of the window.
   local top=$((Y + HEIGHT - 236 * s))
   local row1=$((top + 92 * s)) row0=$((top + 34 * s))
-  local before after
-  before=$(cpu_ticks $kbd)
-  for ((i = 0; i < taps; ++i)); do
-    tap $((X + (40 + (i * 37) % 310) * s)) $(( i % 2 ? row0 : row1 ))
-  done
-  settle 1
-  after=$(cpu_ticks $kbd)
-  echo "keyboard window at scale $s, CPU per tap: $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
+  window_key() { tap $((X + (40 + ($1 * 37) % 310) * s)) $(( $1 % 2 ? row0 : row1 )); }
+  local ticks
+  ticks=$(cpu_ticks_of_taps $kbd window_key)
+  echo "keyboard window at scale $s, CPU per tap: $(ms_per_tap "$ticks" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
   echo "keyboard window at scale $s, peak RSS while typing: $(($(kb $kbd VmHWM) / 1024)) MB (goal <= 48 MB)"
   # The report: hold the mascot (right end of the space bar), slide to the report line, lift.
   xdotool mousemove $((X + 290 * s)) $((top + 208 * s)) mousedown 1
@@ -92,11 +103,7 @@ with_rss=$(kb $with VmRSS)
 echo "plugin, memory added to a Qt program with the panel shown: $(((with_rss - plain_rss) / 1024)) MB (goal <= 15 MB)"
 echo "plugin, field focus to the panel on screen: $(((shown - start) / 1000000)) ms (goal < 50 ms; includes xdotool's polling)"
 eval "$(xdotool getwindowgeometry --shell "$panel")"
-before=$(cpu_ticks $with)
-for ((i = 0; i < taps; ++i)); do
-  tap $((X + WIDTH * (5 + (i * 37) % 90) / 100)) $((Y + HEIGHT * (i % 2 ? 15 : 39) / 100))
-done
-settle 1
-after=$(cpu_ticks $with)
-echo "plugin panel, CPU per tap (panel and host field): $(ms_per_tap $((after - before)) $taps) ms (goal <= 1.5 ms)"
+panel_key() { tap $((X + WIDTH * (5 + ($1 * 37) % 90) / 100)) $((Y + HEIGHT * ($1 % 2 ? 15 : 39) / 100)); }
+ticks=$(cpu_ticks_of_taps $with panel_key)
+echo "plugin panel, CPU per tap (panel and host field): $(ms_per_tap "$ticks" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
 kill $with; wait $with 2>/dev/null || true

@@ -1,17 +1,16 @@
-// The report screen: the latest report snapshot, the banner switch and the
-// wipe button. Every value comes from the `report` bridge.
+// The companion app's report screen: the latest report snapshot, the banner
+// switch and the wipe button. Every value comes from the `report` bridge.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
 Pane {
     id: root
-    // The screen's bridge; inside the keyboard it comes from the context.
-    property QtObject report: typeof reportBridge !== "undefined" ? reportBridge : null
-    // The keyboard's points-to-pixels scale and appearance, when it hosts the screen.
-    readonly property real uiScale: typeof reportScale !== "undefined" && reportScale > 0 ? reportScale : 1
-    readonly property bool dark: typeof reportDark !== "undefined" ? reportDark
-                                 : palette.window.hslLightness < 0.5
+    // The screen's bridge, from the page that shows it.
+    property QtObject report: null
+    // Dark when the desktop is (the screen's own palette follows this).
+    readonly property bool dark: system.window.hslLightness < 0.5
+    SystemPalette { id: system }
     readonly property string display: report.displayFamily
     readonly property color secondary: "#8a8a8e"
     readonly property color cell: dark ? "#3a3a3c" : "#e5e5ea"
@@ -45,40 +44,13 @@ Pane {
         }
     }
 
-    // Laid out in points, drawn at the keyboard's scale.
     Item {
         id: page
-        width: root.width / root.uiScale
-        height: root.height / root.uiScale
-        scale: root.uiScale
-        transformOrigin: Item.TopLeft
+        anchors.fill: parent
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-
-        RowLayout {
-            visible: report.inKeyboard
-            Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.topMargin: 12
-            Layout.bottomMargin: 2
-            Label {
-                text: "내 엄지 리포트"
-                font.family: root.display
-                font.bold: root.display === ""
-                font.pixelSize: 30
-            }
-            Item { Layout.fillWidth: true }
-            Button {
-                text: "닫기"
-                flat: true
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                onClicked: report.close()
-            }
-        }
 
         Flickable {
             id: list
