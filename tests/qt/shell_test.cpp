@@ -547,6 +547,22 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   window.controller().closeReport();
   window.sync();
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한");
+  // Closed, the window gives the report's fonts back; the keys and the field
+  // still draw their texts.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  const Rect a = view.keys()[*view.indexOf("ㅏ")].frame;
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(a.midX()), static_cast<int>(a.midY())));
+  EXPECT_NE(window.field().toPlainText().toStdString(), "한");  // the key typed
+  const auto inked = [](const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 100;
+    }
+    return dark;
+  };
+  EXPECT_GT(inked(window.field().viewport()->grab().toImage()), 20);
+  EXPECT_GT(inked(window.keyboard().grab().toImage()), 200);
   // The window's switch turns the keyboard dark.
   window.appearanceButton().setChecked(true);
   EXPECT_EQ(view.appearance(), Appearance::dark);
