@@ -111,12 +111,14 @@ import QtQuick
 import QtQuick.Controls
 ApplicationWindow {
     visible: true
+    onActiveChanged: if (active) console.log("ACTIVE")
     TextField { width: parent.width; focus: true; onTextChanged: console.log("TEXT[" + text + "]") }
 }
 QML
 QT_QPA_PLATFORM=wayland "$qml" "$tmp/Field.qml" >"$tmp/qml.log" 2>&1 &
 pids+=($!)
-await "the Qt window" grep -q "" <(sleep 1; echo)
+# Keys go to the window with the keyboard focus: wait until it is the Qt one.
+await "the Qt window to take the keyboard" grep -q ACTIVE "$tmp/qml.log"
 drive click 180 20
 bus SetVisible boolean:true >/dev/null
 await "the panel for the Qt field" visible true
