@@ -26,8 +26,17 @@ if [ -n "$sanitized" ]; then
   export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-# Waits (bounded) for a window named $1 and prints its id.
-window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# Waits (bounded) for a window named $1 and prints its id. Polls: xdotool's
+# own waiting fails outright when some other window vanishes while it looks.
+window() {
+  local found
+  for _ in $(seq 1 200); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 
 # check NAME TITLE COMMAND...: start, type ㅎ and a space on the panel, close, check.
 check() {
