@@ -8,6 +8,8 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
 #include "qt/app_bridge.h"
+#include "qt/keyboard_panel.h"
 #include "qt/keyboard_widget.h"
 #include "qt/keyboard_window.h"
 #include "qt/qt_main_queue.h"
@@ -513,6 +516,38 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   EXPECT_EQ(store.capId(), "round");
   EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
   bridge.openSettings();  // an invalid address does nothing
+}
+
+// Runs the event loop until done() holds, for at most two seconds.
+template <typename Done>
+bool eventually(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 2000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// The panel other programs show: the report screen grows it over its keys
+// and takes its clicks; its close button gives the keys back.
+TEST(ShellPanel, TheReportScreenTakesThePanelUntilItsCloseButton) {
+  testing::TempDir dir;
+  QObject field;  // a field that answers no queries
+  KeyboardPanel panel({dir.path(), {FUMBLO_SOURCE_RESOURCES}});
+  panel.showFor(&field, QGuiApplication::primaryScreen());
+  ASSERT_TRUE(eventually([&] { return panel.isVisible() && panel.height() == 236; }));
+  panel.controller().showReport();
+  panel.showFor(&field, QGuiApplication::primaryScreen());  // the same field: the panel catches up
+  ASSERT_TRUE(eventually([&] { return panel.height() == 330; }));
+  // A click elsewhere on the screen leaves it open.
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(panel.width() / 2, 300));
+  QCoreApplication::processEvents();  // where a close would run
+  EXPECT_TRUE(panel.controller().reportHost());
+  // "닫기" sits at the right end of the title row.
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(panel.width() - 36, 38));
+  EXPECT_TRUE(eventually([&] { return !panel.controller().reportHost() && panel.height() == 236; }));
 }
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
