@@ -1,11 +1,11 @@
 #include "qt/app_bridge.h"
 
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 #include "qt/report_bridge.h"
+#include "qt/surface_painter.h"
 
 namespace fumblo {
 
@@ -66,9 +66,7 @@ QStringList AppBridge::setupSteps() const {
   return out;
 }
 
-QString AppBridge::displayFamily() const {
-  return QFontDatabase::families().contains("Jua") ? QString("Jua") : QString();
-}
+QString AppBridge::displayFamily() const { return fumblo::displayFamily(); }
 
 void AppBridge::chooseTheme(const QString& id) {
   model_.chooseTheme(id.toStdString());

@@ -1,9 +1,9 @@
 #include "qt/report_bridge.h"
 
-#include <QFontDatabase>
 #include <QVariantMap>
 
 #include "platform/graphemes.h"
+#include "qt/surface_painter.h"
 
 namespace fumblo {
 namespace {
@@ -64,9 +64,7 @@ void ReportBridge::setToastOn(bool on) {
   emit changed();
 }
 
-QString ReportBridge::displayFamily() const {
-  return QFontDatabase::families().contains("Jua") ? QString("Jua") : QString();
-}
+QString ReportBridge::displayFamily() const { return fumblo::displayFamily(); }
 
 void ReportBridge::pressWipe() {
   model_->pressWipe();

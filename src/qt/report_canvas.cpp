@@ -1,12 +1,12 @@
 #include "qt/report_canvas.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/graphemes.h"
+#include "qt/surface_painter.h"
 
 namespace fumblo {
 namespace {
@@ -30,13 +30,6 @@ Palette paletteFor(bool dark) {
     return {"#1c1c1e", "#2c2c2e", "#ffffff", "#8a8a8e", "#3a3a3c", "#0a84ff", "#7fd27a", "#ff453a", "#30d158", "#ffffff"};
   }
   return {"#f2f2f7", "#ffffff", "#000000", "#8a8a8e", "#e5e5ea", "#007aff", "#2e5a28", "#ff3b30", "#34c759", "#ffffff"};
-}
-
-QString displayFamily() {
-  static const QString family = [] {
-    return QFontDatabase::families().contains("Jua") ? QString("Jua") : QString();
-  }();
-  return family;
 }
 
 // Sizes are points; the painter's scale turns them into pixels. Unhinted, so
@@ -130,9 +123,6 @@ class ReportCanvas::Builder {
     text(title, displayFont(15), colours_.text, false);
     space(4);
   }
-
-  double width() const { return width_; }
-  double left() const { return left_; }
 
  private:
   double advance(double height) {

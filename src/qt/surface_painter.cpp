@@ -172,14 +172,6 @@ QPainterPath rounded(const QRectF& r, double radius) {
   return path;
 }
 
-QString displayFamily() {
-  static const QString family = [] {
-    const QStringList families = QFontDatabase::families();
-    return families.contains("Jua") ? QString("Jua") : QString();
-  }();
-  return family;
-}
-
 // Without the display font, its texts use the bold system font.
 QFont::Weight displayWeight(const QString& displayFamily) {
   return displayFamily.isEmpty() ? QFont::Bold : QFont::Normal;
@@ -206,6 +198,14 @@ QPainterPath toQPath(const Path& path) {
     }
   }
   return out;
+}
+
+QString displayFamily() {
+  static const QString family = [] {
+    const QStringList families = QFontDatabase::families();
+    return families.contains("Jua") ? QString("Jua") : QString();
+  }();
+  return family;
 }
 
 void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow) {

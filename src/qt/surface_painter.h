@@ -66,6 +66,9 @@ class SurfacePainter {
 };
 
 QColor toQColor(const Color& c);
+// The display font's family once it is registered, or empty without it (its
+// texts then use the bold system font).
+QString displayFamily();
 QPainterPath toQPath(const Path& path);
 // A soft shadow of a path: the shape blurred by radius, drawn at an offset.
 void paintShadow(QPainter& p, const QPainterPath& shape, const Shadow& shadow);
