@@ -18,6 +18,12 @@ std::optional<std::filesystem::path> existing(const std::filesystem::path& path)
 }  // namespace
 
 std::optional<std::filesystem::path> DirectoryResources::picturePath(const std::string& name) const {
+  const std::lock_guard<std::mutex> guard(lock_);
+  if (const auto known = pictures_.find(name); known != pictures_.end()) return known->second;
+  return pictures_.emplace(name, findPicture(name)).first->second;
+}
+
+std::optional<std::filesystem::path> DirectoryResources::findPicture(const std::string& name) const {
   if (!isPlainName(name)) return std::nullopt;
   const bool hasExtension = std::filesystem::path(name).has_extension();
   // "kprev_x.jpg" may be provided as any picture format.

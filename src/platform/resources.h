@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,7 +42,9 @@ class NameSetResources final : public Resources {
 
 // Files under resource directories, the first that has a name wins:
 // pictures/NAME.{svg,png,jpg} (a name that already ends in an extension may
-// be any of these) and fonts/NAME.EXT.
+// be any of these) and fonts/NAME.EXT. The installed files do not change
+// while the program runs, so each picture name is looked up on disk once:
+// painters ask for the same names on every frame.
 class DirectoryResources final : public Resources {
  public:
   explicit DirectoryResources(std::filesystem::path root) : roots_{std::move(root)} {}
@@ -51,7 +55,11 @@ class DirectoryResources final : public Resources {
                                                 const std::string& extension) const override;
 
  private:
+  std::optional<std::filesystem::path> findPicture(const std::string& name) const;
+
   std::vector<std::filesystem::path> roots_;
+  mutable std::mutex lock_;
+  mutable std::map<std::string, std::optional<std::filesystem::path>, std::less<>> pictures_;
 };
 
 }  // namespace fumblo

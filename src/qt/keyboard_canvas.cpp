@@ -4,13 +4,7 @@ namespace fumblo {
 
 KeyboardCanvas::KeyboardCanvas(KeyboardView& view, const Resources& resources,
                                std::function<void(const QRect&)> repaint)
-    : view_(view), painter_(resources), repaint_(std::move(repaint)) {
-  animation_.setInterval(16);
-  QObject::connect(&animation_, &QTimer::timeout, [this] {
-    repaint_({});
-    if (!view_.toast().onScreen()) animation_.stop();
-  });
-}
+    : view_(view), painter_(resources), repaint_(std::move(repaint)) {}
 
 void KeyboardCanvas::layout(const QSize& pixels) {
   view_.layoutSubviews({pixels.width() / scale_, pixels.height() / scale_});
@@ -18,7 +12,6 @@ void KeyboardCanvas::layout(const QSize& pixels) {
 }
 
 void KeyboardCanvas::sync() {
-  if (view_.toast().onScreen() && !animation_.isActive()) animation_.start();
   if (!view_.isDirty()) return;
   // Repaint only what changed: a key going down touches its cap and popup.
   if (const auto area = view_.dirtyArea()) {

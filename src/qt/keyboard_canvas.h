@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QRect>
-#include <QTimer>
 #include <functional>
 
 #include "qt/surface_painter.h"
@@ -10,9 +9,9 @@
 
 namespace fumblo {
 
-// What every Qt surface showing the keyboard shares: it paints the model,
-// asks its owner to repaint only what changed, and keeps repainting while a
-// banner moves. Sizes in the model are points, mapped to pixels by a scale.
+// What every Qt surface showing the keyboard shares: it paints the model and
+// asks its owner to repaint only what changed (a fading banner changes its
+// area every frame). Sizes in the model are points, mapped to pixels by a scale.
 class KeyboardCanvas {
  public:
   // repaint(area) schedules a repaint of an area in pixels; an empty area
@@ -34,7 +33,6 @@ class KeyboardCanvas {
   SurfacePainter painter_;
   std::function<void(const QRect&)> repaint_;
   double scale_ = 1;
-  QTimer animation_;  // runs while a banner fades
 };
 
 }  // namespace fumblo

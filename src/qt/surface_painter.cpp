@@ -273,12 +273,8 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
   const DeviceSpot spot = deviceSpot(p, frame.topLeft());
   const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const QColor colour = toQColor(text.color);
-  const std::string key = text.text + '\x1f' + family.toStdString() + '|' + std::to_string(weight) + '|' +
-                          std::to_string(text.fontSize) + '|' + std::to_string(text.minScale) + '|' +
-                          std::to_string(colour.rgba64()) + '|' + std::to_string(static_cast<int>(text.align)) + '|' +
-                          std::to_string(text.frame.width) + 'x' + std::to_string(text.frame.height) + '|' +
-                          std::to_string(scale) + '|' + std::to_string(dpi) + '|' + std::to_string(phaseX) + ',' +
-                          std::to_string(phaseY);
+  const TextKey key{text.text, family, weight, text.fontSize, text.minScale, colour.rgba64(),
+                    static_cast<int>(text.align), text.frame.width, text.frame.height, scale, dpi, phaseX, phaseY};
   auto found = texts_.find(key);
   if (found == texts_.end()) {
     const QFont font = fontFor(text, weight, family, dpi, p.device());
@@ -384,10 +380,8 @@ void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size
   const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const KeyCap& cap = view.caps()[index];
   const KBTheme& theme = view.theme();
-  const std::string key = theme.id + '|' + theme.cap + '|' + (view.appearance() == Appearance::dark ? 'd' : 'l') +
-                          '|' + std::to_string(f.width) + 'x' + std::to_string(f.height) + '|' +
-                          std::to_string(cap.isSpecial) + std::to_string(cap.isDown) + std::to_string(cap.isAccent) +
-                          '|' + std::to_string(scale) + '|' + std::to_string(phaseX) + ',' + std::to_string(phaseY);
+  const BodyKey key{theme.id, theme.cap, view.appearance() == Appearance::dark, f.width, f.height,
+                    cap.isSpecial, cap.isDown, cap.isAccent, scale, phaseX, phaseY};
   auto found = bodies_.find(key);
   if (found == bodies_.end()) {
     QImage image(static_cast<int>(std::ceil((f.width + 2 * reach) * scale + 1)),

@@ -52,15 +52,22 @@ class SurfacePainter {
   void paintCachedBody(QPainter& p, const KeyboardView& view, size_t index, const CapLook& look) const;
 
   const Resources& resources_;
-  // Cap bodies as device-pixel images, by everything the body depends on.
-  mutable std::map<std::string, QImage> bodies_;
-  // Texts as device-pixel images, by text, font, colour, frame and scale;
-  // origin: where the image starts, from the frame's device pixel.
+  // Cap bodies as device-pixel images, by everything the body depends on:
+  // theme, cap shape, dark or not, width, height, special, down, accent,
+  // scale and the pixel phase.
+  using BodyKey = std::tuple<std::string, std::string, bool, double, double, bool, bool, bool, double, double, double>;
+  mutable std::map<BodyKey, QImage> bodies_;
+  // Texts as device-pixel images, by text, font family, weight, size, least
+  // scale, colour, alignment, frame width and height, scale, dots per inch
+  // and the pixel phase; origin: where the image starts, from the frame's
+  // device pixel.
   struct CachedText {
     QImage image;
     QPoint origin;
   };
-  mutable std::map<std::string, CachedText> texts_;
+  using TextKey = std::tuple<std::string, QString, int, double, double, quint64, int, double, double, double, int,
+                             double, double>;
+  mutable std::map<TextKey, CachedText> texts_;
   // Pictures rasterised once per file and device size.
   mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };

@@ -15,6 +15,7 @@ KeyboardView::KeyboardView(MainQueue& queue, Feedback& feedback, const Resources
       store_(store),
       menu_(store, resources),
       toast_(queue, resources) {
+  toast_.onChange = [this](const Rect& area) { changedIn(area); };
   rebuild();
 }
 

@@ -6,6 +6,7 @@ namespace fumblo {
 
 void ToastView::show(double viewWidth, const KBTheme& theme, const std::string& title,
                      const std::string& sub) {
+  if (onScreen_) changed();  // where the old banner was, should the width change
   theme_ = theme;
   width_ = viewWidth;
   title_ = title;
@@ -13,20 +14,28 @@ void ToastView::show(double viewWidth, const KBTheme& theme, const std::string& 
   // Stop whatever runs now; the fade-in starts from the alpha shown this moment.
   fromAlpha_ = alpha();
   onScreen_ = true;
-  phase_ = Phase::fadingIn;
-  phaseStart_ = queue_.now();
+  enter(Phase::fadingIn);
   next_ = queue_.after(kFadeIn, [this] {
-    phase_ = Phase::shown;
-    phaseStart_ = queue_.now();
+    enter(Phase::shown);
     next_ = queue_.after(kStay, [this] {
-      phase_ = Phase::fadingOut;
-      phaseStart_ = queue_.now();
+      enter(Phase::fadingOut);
       next_ = queue_.after(kFadeOut, [this] {
-        phase_ = Phase::hidden;
         onScreen_ = false;
+        enter(Phase::hidden);
       });
     });
   });
+}
+
+void ToastView::enter(Phase phase) {
+  phase_ = phase;
+  phaseStart_ = queue_.now();
+  changed();
+  if (fading()) {
+    if (!frames_.active()) frames_ = queue_.every(kFrame, [this] { changed(); });
+  } else {
+    frames_.cancel();
+  }
 }
 
 double ToastView::alpha() const {
@@ -44,16 +53,28 @@ double ToastView::alpha() const {
   return 0;
 }
 
+Rect ToastView::pillFrame() const {
+  const double w = std::min(width_ - 30, 340.0);
+  return {(width_ - w) / 2, 3, w, 50};
+}
+
+Rect ToastView::area() const {
+  const Rect pill = pillFrame();
+  // A blurred shadow reaches twice its radius past the shape, plus its drop.
+  const double reach = 2 * kShadowBlur + kShadowDrop + 1;
+  return {pill.x - reach, pill.y - reach, pill.width + 2 * reach, pill.height + 2 * reach};
+}
+
 ToastLook ToastView::look(Appearance appearance) const {
   ToastLook look;
   look.alpha = alpha();
   const Color accent = (theme_.accent ? *theme_.accent : theme_.special).resolve(appearance);
-  const double w = std::min(width_ - 30, 340.0);
-  const double x = (width_ - w) / 2, y = 3;
-  look.pill = {x, y, w, 50};
+  const Rect pill = pillFrame();
+  const double x = pill.x, y = pill.y, w = pill.width;
+  look.pill = pill;
   look.pillColor = withAlpha(Color::white(), 0.98);
   look.border = accent;
-  look.shadow = Shadow{Color::black(), 0.22, 6, {0, 3}, std::nullopt};
+  look.shadow = Shadow{Color::black(), 0.22, kShadowBlur, {0, kShadowDrop}, std::nullopt};
   look.faceBg = {x + 6, y + 5, 40, 40};
   look.faceBgColor = withAlpha(accent, 0.22);
   const std::string mascot = "mong_" + theme_.id;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/manual_queue.h"
 
 namespace fumblo {
@@ -59,6 +61,32 @@ TEST_F(ToastTest, ASecondBannerReplacesTheFirstForItsFullTime) {
   EXPECT_EQ(toast.alpha(), 1);
   queue.advance(0.35 + 1e-9);
   EXPECT_FALSE(toast.onScreen());
+}
+
+// Drawing it costs only while it moves: every frame of a fade asks for its
+// area, the stay asks once (settled), and the end once more (gone).
+TEST_F(ToastTest, AsksForFramesOnlyWhileItFades) {
+  std::vector<Rect> asked;
+  toast.onChange = [&](const Rect& area) { asked.push_back(area); };
+  toast.show(390, KBTheme::standard(), "t", "s");
+  const Rect area = toast.area();
+  const ToastLook look = toast.look(Appearance::light);
+  // The area holds the pill and its blurred, dropped shadow.
+  EXPECT_TRUE(area.contains({look.pill.x - 2 * look.shadow.blur, look.pill.y - 2 * look.shadow.blur}));
+  EXPECT_TRUE(area.contains({look.pill.maxX() + 2 * look.shadow.blur,
+                             look.pill.maxY() + 2 * look.shadow.blur + look.shadow.offset.y - 1e-9}));
+  const auto framesDuring = [&](double seconds) {
+    asked.clear();
+    queue.advance(seconds);
+    for (const Rect& r : asked) EXPECT_EQ(r, area);
+    return asked.size();
+  };
+  EXPECT_NEAR(framesDuring(ToastView::kFadeIn - 0.01), (ToastView::kFadeIn - 0.01) * 60, 1.5);
+  EXPECT_EQ(framesDuring(0.02), 2u);  // the last fade frame, then settled
+  EXPECT_EQ(framesDuring(ToastView::kStay - 0.02), 0u);
+  EXPECT_NEAR(framesDuring(ToastView::kFadeOut + 0.05), ToastView::kFadeOut * 60 + 1, 1.5);
+  EXPECT_FALSE(toast.onScreen());
+  EXPECT_EQ(framesDuring(5), 0u);
 }
 
 }  // namespace
