@@ -315,11 +315,10 @@ void KeyboardViewController::applyTokens() {
   const auto after = graphemes_.split(next);
   size_t k = 0;
   while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;
-  for (size_t i = k; i < before.size(); ++i) services_.document.deleteBackward();
-  if (after.size() > k) {
-    const size_t from = static_cast<size_t>(after[k].data() - next.data());
-    insertText(std::string_view(next).substr(from));
-  }
+  // One edit for the changed tail: a field then lays out and redraws once.
+  const std::string_view added =
+      after.size() > k ? std::string_view(next).substr(static_cast<size_t>(after[k].data() - next.data())) : "";
+  services_.document.replaceBackward(before.size() - k, added);
   shown_ = next;
   if (tokens_.size() >= kCutAt) cutLongWord(next);
   verifyWord();

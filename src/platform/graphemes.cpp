@@ -68,6 +68,12 @@ bool Graphemes::isBoundary(std::string_view text, size_t offset) const {
   return std::binary_search(cuts.begin(), cuts.end(), offset);
 }
 
+std::string_view Graphemes::last(std::string_view text, size_t count) const {
+  std::string_view rest = text;
+  for (size_t i = 0; i < count && !rest.empty(); ++i) rest.remove_suffix(last(rest).size());
+  return text.substr(rest.size());
+}
+
 std::string_view Graphemes::last(std::string_view text) const {
   if (text.empty()) return text;
   // From the end backwards: the cost does not grow with the text before.

@@ -31,6 +31,8 @@ class Graphemes {
   size_t count(std::string_view text) const { return boundaries(text).size() - 1; }
   // The last character of text, or empty when text is empty.
   std::string_view last(std::string_view text) const;
+  // The last count characters of text (all of it when it has fewer).
+  std::string_view last(std::string_view text, size_t count) const;
   // Whether a character starts (or the text ends) at this byte offset. Looks
   // only near the offset: the cost does not grow with the text.
   bool isBoundary(std::string_view text, size_t offset) const;

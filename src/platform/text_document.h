@@ -41,6 +41,13 @@ class TextDocument {
   virtual void insertText(std::string_view text) = 0;
   // Removes one user-perceived character before the cursor.
   virtual void deleteBackward() = 0;
+  // Replaces the last count user-perceived characters before the cursor with
+  // text: what count deleteBackward calls and an insertText do, as one edit
+  // where the field allows it, so that it lays out and redraws once.
+  virtual void replaceBackward(size_t count, std::string_view text) {
+    for (size_t i = 0; i < count; ++i) deleteBackward();
+    if (!text.empty()) insertText(text);
+  }
   // The text before the cursor (before the selection's start), at least its
   // last kContextBytes when there are that many; none when the field does
   // not tell.

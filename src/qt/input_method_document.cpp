@@ -99,14 +99,27 @@ void InputMethodDocument::deleteBackward() {
     commit(QString(), start - end, end - start);
     return;
   }
-  QString head = textBefore(*around);
-  head = head.right(kContextUnits);  // the last character is all that matters
+  const int length = unitsOfLast(*around, 1);
+  if (length > 0) commit(QString(), -length, length);
+}
+
+void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {
+  // Return keys and a selection need their own steps.
+  const auto around = count > 0 && text.find('\n') == std::string_view::npos ? surrounding() : std::nullopt;
+  if (!around || around->anchor != around->cursor) {
+    TextDocument::replaceBackward(count, text);
+    return;
+  }
+  const int length = unitsOfLast(*around, count);
+  commit(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), -length, length);
+}
+
+int InputMethodDocument::unitsOfLast(const Surrounding& around, size_t count) const {
+  QString head = textBefore(around);
+  head = head.right(kContextUnits);  // the last few characters are all that matter
   if (!head.isEmpty() && head.front().isLowSurrogate()) head.remove(0, 1);
   const std::string before = head.toStdString();
-  const std::string_view last = graphemes_.last(before);
-  if (last.empty()) return;
-  const int length = units(last);
-  commit(QString(), -length, length);
+  return units(graphemes_.last(before, count));
 }
 
 std::optional<std::string> InputMethodDocument::contextBeforeInput() const {

@@ -23,6 +23,7 @@ class InputMethodDocument final : public TextDocument {
 
   void insertText(std::string_view text) override;
   void deleteBackward() override;
+  void replaceBackward(size_t count, std::string_view text) override;
   std::optional<std::string> contextBeforeInput() const override;
   std::optional<std::string> contextAfterInput() const override;
   bool hasSelection() const override;
@@ -50,6 +51,8 @@ class InputMethodDocument final : public TextDocument {
   std::optional<Surrounding> surrounding() const;
   // Text beyond the surrounding text's edges (other paragraphs), when the
   // field tells it.
+  // The last count characters before the cursor, in UTF-16 units.
+  int unitsOfLast(const Surrounding& around, size_t count) const;
   QString textBefore(const Surrounding& around) const;
   QString textAfter(const Surrounding& around) const;
   void commit(const QString& text, int replaceFrom = 0, int replaceLength = 0);

@@ -39,21 +39,35 @@ void PlainTextDocument::insertText(std::string_view text) {
 
 void PlainTextDocument::deleteBackward() {
   if (!edit_) return;
-  if (edit_->textCursor().hasSelection()) {
-    QTextCursor cursor = edit_->textCursor();
-    cursor.removeSelectedText();
-    edit_->setTextCursor(cursor);
+  QTextCursor cursor = edit_->textCursor().hasSelection() ? edit_->textCursor() : selectLast(1);
+  if (!cursor.hasSelection()) return;
+  cursor.removeSelectedText();
+  edit_->setTextCursor(cursor);
+}
+
+void PlainTextDocument::replaceBackward(size_t count, std::string_view text) {
+  if (!edit_ || count == 0 || edit_->textCursor().hasSelection()) {
+    TextDocument::replaceBackward(count, text);
     return;
   }
+  // Inserting over a selection is one edit of the document.
+  QTextCursor cursor = selectLast(count);
+  if (text.empty()) {
+    cursor.removeSelectedText();
+  } else {
+    cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  edit_->setTextCursor(cursor);
+}
+
+QTextCursor PlainTextDocument::selectLast(size_t count) {
   const std::string head = before(*edit_).toStdString();
-  const std::string_view last = graphemes_.last(head);
-  if (last.empty()) return;
-  const qsizetype units = QString::fromUtf8(last.data(), static_cast<qsizetype>(last.size())).size();
+  const std::string_view tail = graphemes_.last(head, count);
+  const qsizetype units = QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())).size();
   QTextCursor cursor = edit_->textCursor();
   cursor.clearSelection();
   cursor.setPosition(cursor.position() - static_cast<int>(units), QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  edit_->setTextCursor(cursor);
+  return cursor;
 }
 
 std::optional<std::string> PlainTextDocument::contextBeforeInput() const {

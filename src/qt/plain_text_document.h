@@ -16,6 +16,7 @@ class PlainTextDocument final : public TextDocument {
 
   void insertText(std::string_view text) override;
   void deleteBackward() override;
+  void replaceBackward(size_t count, std::string_view text) override;
   std::optional<std::string> contextBeforeInput() const override;
   std::optional<std::string> contextAfterInput() const override;
   bool hasSelection() const override;
@@ -29,6 +30,9 @@ class PlainTextDocument final : public TextDocument {
   std::function<void()> onNextInputMode;
 
  private:
+  // A cursor holding the last count characters before the text cursor.
+  QTextCursor selectLast(size_t count);
+
   QPointer<QPlainTextEdit> edit_;
   Graphemes graphemes_;
 };

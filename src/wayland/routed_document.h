@@ -16,6 +16,7 @@ class RoutedDocument final : public TextDocument {
 
   void insertText(std::string_view text) override { target_->insertText(text); }
   void deleteBackward() override { target_->deleteBackward(); }
+  void replaceBackward(size_t count, std::string_view text) override { target_->replaceBackward(count, text); }
   std::optional<std::string> contextBeforeInput() const override { return target_->contextBeforeInput(); }
   std::optional<std::string> contextAfterInput() const override { return target_->contextAfterInput(); }
   bool hasSelection() const override { return target_->hasSelection(); }

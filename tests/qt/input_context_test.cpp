@@ -191,6 +191,23 @@ TEST_F(InputContextTest, APlainTextEditTakesEverythingAcrossParagraphs) {
   typeEverything({[&] { return plain->toPlainText(); }, [&] { return plain->textCursor().position(); }});
 }
 
+// Each key is one edit of the field, also one that rewrites the syllable
+// before it (안ㄴ + ㅕ = 안녀): the field lays out and repaints once a key.
+TEST_F(InputContextTest, EachKeyIsOneEditOfTheField) {
+  int edits = 0;
+  QObject::connect(line, &QLineEdit::textChanged, [&] { ++edits; });
+  QObject::connect(plain, &QPlainTextEdit::textChanged, [&] { ++edits; });
+  for (QWidget* field : std::initializer_list<QWidget*>{line, plain}) {
+    field->setFocus();
+    ASSERT_TRUE(panelShown());
+    edits = 0;
+    Panel().type(kAnnyeong);
+    EXPECT_EQ(edits, static_cast<int>(kAnnyeong.size())) << field->metaObject()->className();
+  }
+  EXPECT_EQ(line->text().toStdString(), "안녕하세요");
+  EXPECT_EQ(plain->toPlainText().toStdString(), "안녕하세요");
+}
+
 TEST_F(InputContextTest, AComposedSyllableKeepsItsPlaceBeforeDigitsAndReturn) {
   plain->setFocus();
   ASSERT_TRUE(panelShown());

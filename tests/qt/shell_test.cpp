@@ -557,6 +557,9 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   window.keyboard().relayout();
   const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
   const KeyboardView& view = window.controller().view();
+  // Each key is one edit of the field, also one that rewrites a syllable.
+  int edits = 0;
+  QObject::connect(&window.field(), &QPlainTextEdit::textChanged, [&] { ++edits; });
   for (const char* id : {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ"}) {
     const Rect f = view.keys()[*view.indexOf(id)].frame;
     const QPoint at(static_cast<int>(f.midX()), static_cast<int>(f.midY()));
@@ -564,6 +567,7 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
     QTest::touchEvent(&window.keyboard(), device.get()).release(0, at);
   }
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한글");
+  EXPECT_EQ(edits, 6);
   // The mouse is one finger too: backspace.
   const Rect back = view.keys()[*view.indexOf(keyid::kBack)].frame;
   QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
