@@ -335,9 +335,12 @@ std::shared_ptr<PreferenceSuite> SqlitePreferences::standard() {
 }
 
 std::shared_ptr<PreferenceSuite> SqlitePreferences::suite(const std::string& name) {
+  if (const auto open = suites_.find(name); open != suites_.end()) return open->second;
   const auto file = suiteFileName(name);
   if (!file || !ensurePrivateDirectory(directory_)) return nullptr;
-  return SqlitePreferenceSuite::open(directory_ / *file);
+  auto opened = SqlitePreferenceSuite::open(directory_ / *file);
+  if (opened) suites_.emplace(name, opened);
+  return opened;
 }
 
 }  // namespace fumblo

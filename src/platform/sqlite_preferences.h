@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,10 @@ class SqlitePreferences final : public Preferences {
   std::optional<std::string> bundleIdentifier_;
   std::string appGroupIdentifier_;
   std::shared_ptr<PreferenceSuite> standard_;
+  // Suites stay open once opened: opening one checks the whole file, and
+  // the theme settings ask several suites on every appearance. An open
+  // suite still sees what other programs write to it.
+  std::map<std::string, std::shared_ptr<PreferenceSuite>, std::less<>> suites_;
 };
 
 }  // namespace fumblo

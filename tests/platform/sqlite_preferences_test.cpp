@@ -116,6 +116,19 @@ TEST(SqlitePreferences, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
   }
 }
 
+// A suite is opened (and its file checked) once per program, and the open
+// suite still reads what another program writes.
+TEST(SqlitePreferences, ASuiteStaysOpenAndSeesOtherProgramsWrites) {
+  TempDir dir;
+  SqlitePreferences keyboard(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
+  SqlitePreferences app(dir.path(), "app.fumblo", "group.app.fumblo");
+  const auto shared = keyboard.suite("group.app.fumblo");
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(keyboard.suite("group.app.fumblo"), shared);
+  app.suite("group.app.fumblo")->set("theme", std::string("mint"));
+  EXPECT_EQ(keyboard.suite("group.app.fumblo")->string("theme"), "mint");
+}
+
 TEST(SqlitePreferences, UnopenableSuitesAreSkipped) {
   TempDir dir;
 
