@@ -38,7 +38,8 @@ window() {
   return 1
 }
 
-# check NAME TITLE COMMAND...: start, type ㅎ and a space on the panel, close, check.
+# check NAME TITLE COMMAND...: start, type ㅎ ㅏ (the second key rewrites the
+# first into 하) and a space on the panel, close, check.
 check() {
   local name=$1 title=$2 host panel status
   shift 2
@@ -48,8 +49,10 @@ check() {
   xdotool mousemove --window "$host" 60 25 click 1
   panel=$(window '^Fumblo$') || { echo "host_exit: the panel never showed in $name" >&2; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$panel")"
-  # ㅎ is the middle key of the second row; the space bar's middle is free of the mascot.
+  # ㅎ is the middle key of the second row, ㅏ its eighth of nine; the space
+  # bar's middle is free of the mascot.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 39 / 100)) click 1
+  xdotool mousemove $((X + WIDTH * 79 / 100)) $((Y + HEIGHT * 39 / 100)) click 1
   xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 89 / 100)) click 1
   xdotool mousemove --window "$host" 60 25
   wmctrl -i -c "$host"
@@ -60,7 +63,7 @@ check() {
     cat "$work/$name.err" >&2
     return 1
   fi
-  grep -q "typed:ㅎ " "$work/$name.out" "$work/$name.err" ||
+  grep -q "typed:하 " "$work/$name.out" "$work/$name.err" ||
     { echo "host_exit: $name did not receive the typing" >&2; cat "$work/$name.out" "$work/$name.err" >&2; return 1; }
   echo "host_exit: $name typed and exited cleanly"
 }
