@@ -49,10 +49,10 @@ class InputMethodDocument final : public TextDocument {
     int anchor = 0;
   };
   std::optional<Surrounding> surrounding() const;
-  // Text beyond the surrounding text's edges (other paragraphs), when the
-  // field tells it.
   // The last count characters before the cursor, in UTF-16 units.
   int unitsOfLast(const Surrounding& around, size_t count) const;
+  // Text beyond the surrounding text's edges (other paragraphs), when the
+  // field tells it.
   QString textBefore(const Surrounding& around) const;
   QString textAfter(const Surrounding& around) const;
   void commit(const QString& text, int replaceFrom = 0, int replaceLength = 0);
