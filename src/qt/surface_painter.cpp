@@ -145,10 +145,14 @@ DeviceSpot deviceSpot(const QPainter& p, QPointF point) {
 }
 
 // Copies an image onto the device with its top left at a device pixel.
+// The device transform is more than the painter's own transform: it also
+// holds where a child widget sits in its window and the device pixel ratio.
+// Undoing exactly that rest leaves plain device pixels, wherever the widget is.
 void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
-  const double ratio = p.device()->devicePixelRatioF();
   p.save();
-  p.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels from here
+  p.setViewTransformEnabled(false);
+  const QTransform beyondPainter = p.worldTransform().inverted() * p.deviceTransform();
+  p.setWorldTransform(beyondPainter.inverted());  // device pixels from here
   p.drawImage(pixel, image);
   p.restore();
 }

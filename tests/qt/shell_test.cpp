@@ -516,6 +516,13 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   EXPECT_EQ(store.capId(), "round");
   EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
   bridge.openSettings();  // an invalid address does nothing
+  // A data folder that cannot be written gets a line of its own.
+  QQuickItem* problem = findItem(window->contentItem(), "storageProblem");
+  ASSERT_TRUE(problem);
+  EXPECT_FALSE(problem->isVisible());
+  bridge.setStorageProblem("cannot write in the data folder /x");
+  EXPECT_TRUE(problem->isVisible());
+  EXPECT_TRUE(problem->property("text").toString().endsWith("cannot write in the data folder /x"));
 }
 
 // Runs the event loop until done() holds, for at most two seconds.
@@ -605,6 +612,34 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   // The window's switch turns the keyboard dark.
   window.appearanceButton().setChecked(true);
   EXPECT_EQ(view.appearance(), Appearance::dark);
+}
+
+// The window as the user sees it: where the keyboard sits below the field,
+// the window's pixels are the ones the keyboard draws on its own (caps,
+// labels, pictures and all), at one and at two pixels a point.
+TEST(ShellWindow, TheWholeWindowShowsTheKeysTheKeyboardDraws) {
+  for (const double scale : {1.0, 2.0}) {
+    testing::TempDir dir;
+    KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, scale, {390, 844}});
+    window.show();
+    window.keyboard().relayout();
+    window.sync();
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = window.keyboard().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = window.keyboard().mapTo(&window, QPoint(0, 0));
+    ASSERT_GT(at.y(), 0);
+    const QImage seen = whole.copy(QRect(at * whole.devicePixelRatio(), alone.size()));
+    int differing = 0, inked = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+      for (int x = 0; x < alone.width(); ++x) {
+        const QColor a = alone.pixelColor(x, y), b = seen.pixelColor(x, y);
+        differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+        inked += a.lightness() < 100;
+      }
+    }
+    EXPECT_GT(inked, 200) << "scale " << scale;  // the keyboard alone has labels
+    EXPECT_LT(differing, alone.width() * alone.height() / 200) << "scale " << scale;
+  }
 }
 
 TEST(ShellWindow, GettingTheFocusBackAppliesWhatTheAppChose) {
