@@ -1,42 +1,16 @@
 // The system keyboard of Wayland phones and tablets.
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QSocketNotifier>
-#include <csignal>
 #include <iostream>
 
 #include "platform/sqlite_preferences.h"
 #include "qt/resource_locations.h"
+#include "qt/stop_signals.h"
 #include "wayland/osk.h"
 #include "wayland/osk_service.h"
 
-namespace {
-
-// SIGTERM and SIGINT arrive as events of the main loop, so the keyboard
-// saves what it learned before it ends.
-void quitOnSignals() {
-  sigset_t stopping;
-  sigemptyset(&stopping);
-  sigaddset(&stopping, SIGTERM);
-  sigaddset(&stopping, SIGINT);
-  sigprocmask(SIG_BLOCK, &stopping, nullptr);
-  const int fd = signalfd(-1, &stopping, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (fd < 0) return;
-  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, [fd] {
-    signalfd_siginfo info{};
-    while (read(fd, &info, sizeof info) == sizeof info) {
-    }
-    QCoreApplication::exit(0);
-  });
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  fumblo::blockStopSignals();  // before any thread exists
   // The program speaks Wayland itself; Qt only paints into its buffers.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_QUICK_BACKEND", "software");
@@ -77,7 +51,7 @@ int main(int argc, char** argv) {
     display.onGone = [] { QCoreApplication::exit(0); };
     fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
     session.registerClient();
-    quitOnSignals();
+    fumblo::quitOnStopSignals();
     display.attachToEventLoop();
     display.flush();
     const int code = QGuiApplication::exec();

@@ -133,7 +133,26 @@ status=$?
 [ "$status" -ne 0 ] || fail "a second keyboard on the seat exited with 0"
 grep -q "another input method already holds this seat" "$tmp/second.log" || fail "the second keyboard said: $(cat "$tmp/second.log")"
 
-# 6. The compositor goes away: the keyboard saves and exits 0.
+# 6. SIGTERM (how session managers and KWin stop a keyboard) right after
+# taps: the keyboard saves what it learned and exits 0.
+taps() {
+  sqlite3 "$data/app.fumblo.keyboard.sqlite" "SELECT CAST(value AS TEXT) FROM prefs WHERE key = 'fumblo.learn.v1'" |
+    grep -o '"taps":[0-9]*' | cut -d: -f2
+}
+taps_before=$(taps)
+drive key ㄱ ㅏ ㄴ ㅏ ㄷ ㅏ ㄹ ㅏ ㅁ ㅏ SPACE
+expect_qt "$tmp/qml.log" "안녕하세요 Hello.가나다라마 "
+kill -TERM "$osk_pid"
+wait "$osk_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the keyboard exited with $status on SIGTERM"
+[ "$(taps)" -eq $((taps_before + 10)) ] || fail "SIGTERM after 10 taps: $taps_before taps stored before, $(taps) after"
+
+# 7. The compositor goes away: the keyboard saves and exits 0.
+"$osk" --data "$data" >"$tmp/osk.log" 2>&1 &
+osk_pid=$!
+pids+=("$osk_pid")
+await "the keyboard's bus name again" bus GetVisible
 kill "$phoc_pid"
 wait "$osk_pid"
 status=$?
