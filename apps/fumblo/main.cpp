@@ -11,12 +11,14 @@
 #include "build_settings.h"
 #include "platform/sqlite_preferences.h"
 #include "qt/app_bridge.h"
+#include "qt/display_choice.h"
 #include "qt/qt_main_queue.h"
 #include "qt/resource_locations.h"
 #include "theme/theme_font.h"
 
 int main(int argc, char** argv) {
   using namespace fumblo;
+  if (!chooseDisplay(argc, argv, "fumblo")) return 1;
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("fumblo");
   QCommandLineParser parser;
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
                                 build::kAppBundleId, build::kAppGroup);
   const ThemeStore store(preferences, queue);
   AppBridge bridge(store, queue, resources, QUrl(QString::fromUtf8(build::kSettingsAddress)));
+  if (const auto problem = preferences.writeProblem()) {
+    bridge.setStorageProblem(QString::fromStdString(*problem));
+    std::cerr << "fumblo: " << *problem << "\n";
+  }
 
   QQmlApplicationEngine engine;
   engine.rootContext()->setContextProperty("app", &bridge);

@@ -9,6 +9,9 @@ namespace fumblo {
 namespace {
 
 constexpr double kSaveDelay = 1.0;
+// A save that could not be written is tried again after this long, until it
+// lands or the keyboard ends.
+constexpr double kRetryDelay = 5.0;
 constexpr double kTouchClamp = 0.9;
 constexpr double kOffsetClamp = 0.35;
 constexpr double kErrorCap = 0.5;
@@ -47,13 +50,18 @@ void Learner::load() {
     base_ = storedRecord();
     resets_ = storedResets();
   });
+  // A store that cannot be read yet reads as empty: everything learned from
+  // here on is added to whatever the record holds once it can be reached.
+  if (!store_->reachable()) resets_ = kResetsUnknown;
   data = base_;
 }
 
 void Learner::reload() {
   if (pending_.active()) {
     pending_.cancel();
-    saveNow();
+    // What could not be written stays the record in memory; reading the
+    // stored one over it would lose it.
+    if (!saveNow()) return;
   }
   load();
 }
@@ -63,19 +71,31 @@ void Learner::saveSoon() {
   pending_ = queue_.after(kSaveDelay, [this] { saveNow(); });
 }
 
-void Learner::saveNow() {
-  store_->transact([this] {
-    const int64_t resets = storedResets();
+bool Learner::saveNow() {
+  LearnData merged;
+  int64_t resets = 0;
+  bool encoded = true, written = false;
+  const bool committed = store_->transact([&] {
+    resets = storedResets();
     // A reset made by another program since this one last read wins over
     // what this one learned before it.
-    LearnData merged = resets == resets_ ? mergeLearnData(storedRecord(), base_, data) : storedRecord();
+    const bool sameHistory = resets == resets_ || resets_ == kResetsUnknown;
+    merged = sameHistory ? mergeLearnData(storedRecord(), base_, data) : storedRecord();
     const auto bytes = encodeLearnData(merged);
-    if (!bytes) return;  // nothing to write (a non-finite value)
-    store_->set(kStoreKey, *bytes);
-    data = std::move(merged);
-    base_ = data;
-    resets_ = resets;
+    encoded = bytes.has_value();
+    if (encoded) written = store_->set(kStoreKey, *bytes);
   });
+  if (!encoded) return true;  // nothing to write (a non-finite value)
+  if (!written || !committed) {
+    // Nothing of it landed: `data` and `base_` still tell what to add, and
+    // the next try adds it to whatever the record holds then.
+    pending_ = queue_.after(kRetryDelay, [this] { saveNow(); });
+    return false;
+  }
+  data = std::move(merged);
+  base_ = data;
+  resets_ = resets;
+  return true;
 }
 
 void Learner::reset() {

@@ -45,10 +45,13 @@ class Learner {
   void saveSoon();
   // Writes the record, merged with what other programs saved since this one
   // last read it (several keyboards share one store); `data` becomes the
-  // merged record.
-  void saveNow();
+  // merged record. When it cannot be written, nothing changes in memory and
+  // it is tried again a few seconds later (and at every later save), until
+  // it lands: false then.
+  bool saveNow();
   // Reads the stored record again, for a keyboard that stays loaded while
-  // another one may have learned meanwhile. A pending save is written first.
+  // another one may have learned meanwhile. A pending save is written
+  // first; while it cannot be written, the record in memory stays as it is.
   void reload();
   // Wipes everything learned, the word-ending dictionaries included, and saves.
   void reset();
@@ -99,6 +102,9 @@ class Learner {
   // then: what it learned since is `data` minus `base_`.
   LearnData base_;
   int64_t resets_ = 0;
+  // The store could not be read at load: the first save that lands adds
+  // to the record whatever resets it went through.
+  static constexpr int64_t kResetsUnknown = -1;
 };
 
 }  // namespace fumblo

@@ -17,19 +17,31 @@ using IntMap = std::map<std::string, int64_t>;
 using PreferenceValue = std::variant<bool, int64_t, double, std::string, Bytes, BoolMap, IntMap>;
 
 // A key-value preference suite. Every read sees the newest committed value,
-// including values another program wrote. Writes that fail are dropped
-// silently: preferences never stop the keyboard.
+// including values another program wrote. A write that fails never stops
+// the keyboard; it says so in its result, so that a caller keeping
+// something worth more than a setting (what the keyboard learned) can keep
+// it and write it again later.
 class PreferenceSuite {
  public:
   virtual ~PreferenceSuite() = default;
 
   virtual std::optional<PreferenceValue> object(const std::string& key) const = 0;
-  virtual void set(const std::string& key, const PreferenceValue& value) = 0;
-  virtual void remove(const std::string& key) = 0;
+  // Whether the value (or its removal) was stored.
+  virtual bool set(const std::string& key, const PreferenceValue& value) = 0;
+  virtual bool remove(const std::string& key) = 0;
   virtual std::vector<std::string> keys() const = 0;
   // Runs body so that no other program's write comes between its reads and
-  // its writes (one write transaction where the store has them).
-  virtual void transact(const std::function<void()>& body) { body(); }
+  // its writes (one write transaction where the store has them). Returns
+  // whether its writes were stored: false when the store stayed locked
+  // (body still runs and reads, but each of its writes fails) or the
+  // transaction could not be committed (none of its writes is kept).
+  virtual bool transact(const std::function<void()>& body) {
+    body();
+    return true;
+  }
+  // Whether the suite's stored values can be read now: false for a suite
+  // whose file could not be opened (it reads as empty meanwhile).
+  virtual bool reachable() const { return true; }
 
   // Typed lookups: absent, or present with another type, reads as nothing.
   std::optional<std::string> string(const std::string& key) const;

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -75,6 +77,28 @@ bool ensurePrivateDirectory(const std::filesystem::path& directory) {
 
 bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
+// Failures that pass by themselves (another program is still setting the
+// file up), unlike a file that is read-only, full, refused or damaged.
+bool isTransient(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string symlinkRefusal(const std::filesystem::path& path) {
+  return path.string() + " is a symbolic link; the keyboard keeps its data only in plain files and does not " +
+         "follow links (put the file itself in its place)";
+}
+
 // "<file>.damaged-20261215-131500": sorts by time next to the file it was.
 std::filesystem::path asideName(const std::filesystem::path& path) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -111,68 +135,131 @@ class RepairLock {
   int fd_ = -1;
 };
 
+// A suite whose file could not be opened when it was first asked for. It
+// tries the file again whenever it is used (a refused open costs a system
+// call or two), so that what its program keeps meanwhile lands once the
+// file can be opened. Until then it keeps values in memory for this run, as
+// a program's own settings always are, but says that each write was not
+// stored. Inside a transaction begun while it was closed it stays closed: a
+// write must never land outside the transaction it belongs to.
+class LateSuite final : public PreferenceSuite {
+ public:
+  explicit LateSuite(std::function<std::shared_ptr<PreferenceSuite>()> open) : open_(std::move(open)) {}
+
+  std::optional<PreferenceValue> object(const std::string& key) const override { return current().object(key); }
+  bool set(const std::string& key, const PreferenceValue& value) override {
+    PreferenceSuite& suite = current();
+    return suite.set(key, value) && &suite != memory_.get();
+  }
+  bool remove(const std::string& key) override {
+    PreferenceSuite& suite = current();
+    return suite.remove(key) && &suite != memory_.get();
+  }
+  std::vector<std::string> keys() const override { return current().keys(); }
+  bool transact(const std::function<void()>& body) override {
+    if (opened()) return inner_->transact(body);
+    closedForTransaction_ = true;
+    body();
+    closedForTransaction_ = false;
+    return false;
+  }
+  bool reachable() const override { return opened(); }
+
+ private:
+  bool opened() const {
+    if (!inner_ && !closedForTransaction_) inner_ = open_();
+    return inner_ != nullptr;
+  }
+  PreferenceSuite& current() const { return opened() ? *inner_ : *memory_; }
+
+  std::function<std::shared_ptr<PreferenceSuite>()> open_;
+  mutable std::shared_ptr<PreferenceSuite> inner_;
+  std::shared_ptr<SqlitePreferenceSuite> memory_ = SqlitePreferenceSuite::inMemory();
+  bool closedForTransaction_ = false;
+};
+
 }  // namespace
 
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& path,
-                                                                       bool& damaged) {
-  damaged = false;
+                                                                       OpenFailure& failure) {
+  failure = {};
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    failure.why = symlinkRefusal(path);
+    return nullptr;
+  }
   // Create the file ourselves so it is private from its first byte.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    const int error = errno;
+    failure.why = error == ELOOP ? symlinkRefusal(path) : "cannot open " + path.string() + ": " + std::strerror(error);
+    return nullptr;
+  }
   ::close(fd);
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-      SQLITE_OK) {
-    damaged = isDamage(sqlite3_errcode(db));
+  const auto fail = [&] {
+    const int code = sqlite3_errcode(db);
+    failure.damaged = isDamage(code);
+    failure.busy = !failure.damaged && isTransient(code);
+    failure.why = "cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return nullptr;
+  };
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    return fail();
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // WAL lets a reader see the newest commit while another process writes.
-  Statement wal(db, "PRAGMA journal_mode=WAL");
-  if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
-    damaged = isDamage(sqlite3_errcode(db));
-    sqlite3_close(db);
-    return nullptr;
+  {
+    Statement wal(db, "PRAGMA journal_mode=WAL");
+    if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) return fail();
   }
   // A truncated or scribbled file may still open: its pages tell.
-  bool healthy = false;
   {
     Statement check(db, "PRAGMA quick_check");
     const int step = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
-    healthy = step == SQLITE_ROW && text(check.get(), 0) == "ok";
-    if (!healthy) damaged = step == SQLITE_ROW || isDamage(sqlite3_errcode(db));
+    if (step != SQLITE_ROW) return fail();
+    if (text(check.get(), 0) != "ok") {
+      failure.damaged = true;
+      failure.why = path.string() + " is damaged";
+      sqlite3_close(db);
+      return nullptr;
+    }
   }
-  if (!healthy) {
-    sqlite3_close(db);
-    return nullptr;
-  }
-  auto suite = prepare(db);
-  if (!suite) damaged = false;  // prepare closed it; a later run will look again
+  auto suite = prepare(db, path);
+  if (!suite) return fail();
   return suite;
 }
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path) {
-  bool damaged = false;
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path,
+                                                                   std::string* why, bool patient) {
+  OpenFailure failure;
   // Two programs opening a new file at once can find it locked in ways
   // SQLite's busy wait does not cover (one is still making it a WAL
   // database): such a failure passes in moments, so it is tried again
   // rather than given up for a store that keeps nothing.
-  const auto giveUp = std::chrono::steady_clock::now() + kOpenPatience;
+  const auto giveUp = std::chrono::steady_clock::now() + (patient ? kOpenPatience : std::chrono::seconds(0));
   for (;;) {
-    if (auto suite = openAsIs(path, damaged)) return suite;
-    if (damaged || std::chrono::steady_clock::now() >= giveUp) break;
+    if (auto suite = openAsIs(path, failure)) return suite;
+    if (!failure.busy || std::chrono::steady_clock::now() >= giveUp) break;
     std::this_thread::sleep_for(kOpenRetryPause);
   }
-  if (!damaged) return nullptr;
+  const auto fail = [&] {
+    if (why) *why = failure.why;
+    return nullptr;
+  };
+  if (!failure.damaged) return fail();
   const RepairLock lock(path);
   // Another program may have repaired it while this one waited for the lock.
-  if (auto suite = openAsIs(path, damaged)) return suite;
-  if (!damaged) return nullptr;
+  if (auto suite = openAsIs(path, failure)) return suite;
+  if (!failure.damaged) return fail();
   const std::filesystem::path aside = asideName(path);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
-  if (ec) return nullptr;
+  if (ec) {
+    failure.why = path.string() + " is damaged and cannot be moved aside: " + ec.message();
+    return fail();
+  }
   for (const char* companion : {"-wal", "-shm"}) {
     std::filesystem::path from = path, to = aside;
     from += companion;
@@ -181,13 +268,35 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::fi
   }
   std::cerr << "fumblo: " << path.string() << " was damaged; it is kept as " << aside.string()
             << " and a fresh file takes its place\n";
-  return openAsIs(path, damaged);
+  if (auto suite = openAsIs(path, failure)) return suite;
+  return fail();
 }
 
-void SqlitePreferenceSuite::transact(const std::function<void()>& body) {
+bool SqlitePreferenceSuite::transact(const std::function<void()>& body) {
   const bool began = exec(db_, "BEGIN IMMEDIATE");
-  body();  // without a transaction (the store stayed locked) it still runs
-  if (began && !exec(db_, "COMMIT")) exec(db_, "ROLLBACK");
+  const std::string notBegun = began ? std::string() : sqlite3_errmsg(db_);
+  inTransaction_ = true;
+  refuseWrites_ = !began;
+  writeFailed_ = false;
+  wrote_ = false;
+  body();  // without a transaction it still reads; its writes fail
+  inTransaction_ = false;
+  refuseWrites_ = false;
+  if (!began) {
+    if (writeFailed_) noteWrite(false, notBegun);
+    return !writeFailed_;
+  }
+  if (writeFailed_) {
+    exec(db_, "ROLLBACK");
+    return false;
+  }
+  if (!exec(db_, "COMMIT")) {
+    noteWrite(false, sqlite3_errmsg(db_));
+    exec(db_, "ROLLBACK");
+    return false;
+  }
+  if (wrote_) noteWrite(true, {});
+  return true;
 }
 
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {
@@ -196,22 +305,54 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {
     sqlite3_close(db);
     return nullptr;
   }
-  return prepare(db);
+  auto suite = prepare(db, {});
+  if (!suite) sqlite3_close(db);
+  return suite;
 }
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::prepare(sqlite3* db) {
+// Leaves db open on failure, for the caller to read the error from.
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::prepare(sqlite3* db, const std::filesystem::path& path) {
   if (!exec(db, "PRAGMA synchronous=NORMAL") ||
       !exec(db,
             "CREATE TABLE IF NOT EXISTS prefs("
             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") ||
       !exec(db, "SELECT count(*) FROM prefs")) {
-    sqlite3_close(db);
     return nullptr;
   }
-  return std::shared_ptr<SqlitePreferenceSuite>(new SqlitePreferenceSuite(db));
+  return std::shared_ptr<SqlitePreferenceSuite>(new SqlitePreferenceSuite(db, path));
 }
 
 SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close(db_); }
+
+bool SqlitePreferenceSuite::finishWrite(sqlite3_stmt* statement) {
+  if (refuseWrites_) {
+    writeFailed_ = true;
+    return false;
+  }
+  const bool stored = sqlite3_step(statement) == SQLITE_DONE;
+  if (!stored) {
+    if (inTransaction_) {
+      writeFailed_ = true;
+    }
+    noteWrite(false, sqlite3_errmsg(db_));
+  } else if (inTransaction_) {
+    wrote_ = true;
+  } else {
+    noteWrite(true, {});
+  }
+  return stored;
+}
+
+void SqlitePreferenceSuite::noteWrite(bool stored, const std::string& why) {
+  if (path_.empty() || stored != failing_) return;
+  failing_ = !stored;
+  if (failing_) {
+    std::cerr << "fumblo: cannot write " << path_.string() << " (" << why
+              << "); what is not written is kept and written again later\n";
+  } else {
+    std::cerr << "fumblo: " << path_.string() << " is written again\n";
+  }
+}
 
 std::optional<PreferenceValue> SqlitePreferenceSuite::object(const std::string& key) const {
   Statement query(db_, "SELECT kind, value FROM prefs WHERE key = ?1");
@@ -241,10 +382,14 @@ std::optional<PreferenceValue> SqlitePreferenceSuite::object(const std::string& 
   }
 }
 
-void SqlitePreferenceSuite::set(const std::string& key, const PreferenceValue& value) {
+bool SqlitePreferenceSuite::set(const std::string& key, const PreferenceValue& value) {
   Statement upsert(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-  if (!upsert) return;
+  if (!upsert) {
+    if (inTransaction_) writeFailed_ = true;
+    noteWrite(false, sqlite3_errmsg(db_));
+    return false;
+  }
   sqlite3_stmt* s = upsert.get();
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   std::string json;  // kept alive until the step for the map kinds
@@ -273,14 +418,18 @@ void SqlitePreferenceSuite::set(const std::string& key, const PreferenceValue& v
         }
       },
       value);
-  sqlite3_step(s);
+  return finishWrite(s);
 }
 
-void SqlitePreferenceSuite::remove(const std::string& key) {
+bool SqlitePreferenceSuite::remove(const std::string& key) {
   Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
-  if (!erase) return;
+  if (!erase) {
+    if (inTransaction_) writeFailed_ = true;
+    noteWrite(false, sqlite3_errmsg(db_));
+    return false;
+  }
   sqlite3_bind_text(erase.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_step(erase.get());
+  return finishWrite(erase.get());
 }
 
 std::vector<std::string> SqlitePreferenceSuite::keys() const {
@@ -328,8 +477,21 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path directory,
 
 std::shared_ptr<PreferenceSuite> SqlitePreferences::standard() {
   if (!standard_) {
-    standard_ = suite(bundleIdentifier_.value_or("fumblo"));
-    if (!standard_) standard_ = SqlitePreferenceSuite::inMemory();
+    const std::string name = bundleIdentifier_.value_or("fumblo");
+    standard_ = suite(name);
+    if (!standard_) {
+      const auto file = suiteFileName(name);
+      if (!file) return standard_ = SqlitePreferenceSuite::inMemory();
+      // Owns what it needs: the suite may outlive this object.
+      const std::filesystem::path directory = directory_, path = directory_ / *file;
+      standard_ = std::make_shared<LateSuite>([directory, path]() -> std::shared_ptr<PreferenceSuite> {
+        if (!ensurePrivateDirectory(directory)) return nullptr;
+        // Tried on every use: once, without waiting for the file to settle.
+        auto opened = SqlitePreferenceSuite::open(path, nullptr, false);
+        if (opened) std::cerr << "fumblo: " << path.string() << " is open again\n";
+        return opened;
+      });
+    }
   }
   return standard_;
 }
@@ -337,10 +499,30 @@ std::shared_ptr<PreferenceSuite> SqlitePreferences::standard() {
 std::shared_ptr<PreferenceSuite> SqlitePreferences::suite(const std::string& name) {
   if (const auto open = suites_.find(name); open != suites_.end()) return open->second;
   const auto file = suiteFileName(name);
-  if (!file || !ensurePrivateDirectory(directory_)) return nullptr;
-  auto opened = SqlitePreferenceSuite::open(directory_ / *file);
-  if (opened) suites_.emplace(name, opened);
+  if (!file) return nullptr;
+  std::string why;
+  std::shared_ptr<SqlitePreferenceSuite> opened;
+  if (!ensurePrivateDirectory(directory_)) {
+    why = "cannot make the data folder " + directory_.string();
+  } else {
+    opened = SqlitePreferenceSuite::open(directory_ / *file, &why);
+  }
+  if (opened) {
+    if (reported_.erase(name)) std::cerr << "fumblo: " << (directory_ / *file).string() << " is open again\n";
+    suites_.emplace(name, opened);
+  } else if (reported_.insert(name).second) {
+    std::cerr << "fumblo: " << why << "; its settings are not kept until it can be opened\n";
+  }
   return opened;
+}
+
+std::optional<std::string> SqlitePreferences::writeProblem() {
+  if (!ensurePrivateDirectory(directory_)) return "cannot make the data folder " + directory_.string();
+  if (::access(directory_.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in the data folder " + directory_.string() + ": " + std::strerror(errno);
+  }
+  if (!standard()->reachable()) return "cannot open the settings in the data folder " + directory_.string();
+  return std::nullopt;
 }
 
 }  // namespace fumblo

@@ -49,6 +49,18 @@ Page {
             width: list.width - 32
             spacing: 4
 
+            // Settings cannot be kept: the data folder cannot be written.
+            Label {
+                objectName: "storageProblem"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: app.storageProblem !== ""
+                text: "설정을 저장할 수 없어요: " + app.storageProblem
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: "#d93025"
+            }
+
             Card {
                 Layout.topMargin: 8
                 RowLayout {

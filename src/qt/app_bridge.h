@@ -28,6 +28,8 @@ class AppBridge final : public QObject {
   Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
   Q_PROPERTY(QString learningText READ learningText CONSTANT)
   Q_PROPERTY(QString displayFamily READ displayFamily CONSTANT)
+  // Why settings cannot be kept in the data folder, or empty.
+  Q_PROPERTY(QString storageProblem READ storageProblem NOTIFY changed)
 
  public:
   AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, QUrl settingsAddress,
@@ -42,6 +44,11 @@ class AppBridge final : public QObject {
   QString versionLine() const { return QString::fromStdString(AppModel::versionLine()); }
   QString learningText() const { return QString::fromStdString(AppModel::learningText()); }
   QString displayFamily() const;
+  QString storageProblem() const { return storageProblem_; }
+  void setStorageProblem(const QString& problem) {
+    storageProblem_ = problem;
+    emit changed();
+  }
 
   Q_INVOKABLE void chooseTheme(const QString& id);
   Q_INVOKABLE void openSettings() const;
@@ -59,6 +66,7 @@ class AppBridge final : public QObject {
   const Resources& resources_;
   QUrl settingsAddress_;
   AppModel model_;
+  QString storageProblem_;
 };
 
 }  // namespace fumblo

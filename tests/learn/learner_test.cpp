@@ -14,18 +14,21 @@ namespace {
 class CountingSuite final : public PreferenceSuite {
  public:
   std::optional<PreferenceValue> object(const std::string& key) const override {
-    return inner->object(key);
+    return unreachable ? std::nullopt : inner->object(key);
   }
-  void set(const std::string& key, const PreferenceValue& value) override {
+  bool set(const std::string& key, const PreferenceValue& value) override {
     writes.push_back({key, now ? now() : 0});
-    inner->set(key, value);
+    return !full && inner->set(key, value);
   }
-  void remove(const std::string& key) override { inner->remove(key); }
+  bool reachable() const override { return !unreachable; }
+  bool remove(const std::string& key) override { return inner->remove(key); }
   std::vector<std::string> keys() const override { return inner->keys(); }
 
   std::shared_ptr<PreferenceSuite> inner = SqlitePreferenceSuite::inMemory();
   std::function<double()> now;
   std::vector<std::pair<std::string, double>> writes;
+  bool full = false;         // every write fails, as on a full disk
+  bool unreachable = false;  // as a file that could not be opened
 };
 
 // 2026-03-08 is a daylight-saving change in New York.
@@ -93,6 +96,55 @@ TEST_F(LearnerTest, AnUnreadableRecordLoadsFreshAndStaysUntilTheNextSave) {
   EXPECT_EQ(std::string(kept->begin(), kept->end()), "[\"not a record\"]");
   learner.saveNow();
   EXPECT_TRUE(decodeLearnData(*suite->inner->data(Learner::kStoreKey)));
+}
+
+// A save that cannot be written is kept and tried again until it lands;
+// meanwhile another keyboard's saves land too, and nothing is counted twice.
+TEST_F(LearnerTest, AFailedSaveIsKeptAndLandsOnceTheStoreTakesItAgain) {
+  Learner learner = make();
+  Learner other = make();
+  suite->full = true;
+  learner.data.taps = 10;
+  learner.saveSoon();
+  queue.advance(1);
+  EXPECT_EQ(suite->writes.size(), 1u);
+  EXPECT_EQ(learner.data.taps, 10);
+  learner.reload();  // the keyboard shown again keeps what it could not write
+  EXPECT_EQ(learner.data.taps, 10);
+  queue.advance(12);  // tried again while the store still refuses
+  EXPECT_GE(suite->writes.size(), 3u);
+  suite->full = false;
+  other.data.taps = 4;
+  ASSERT_TRUE(other.saveNow());
+  learner.data.taps = 12;  // two more taps meanwhile
+  queue.advance(5);
+  EXPECT_EQ(make().data.taps, 16);
+  const size_t writes = suite->writes.size();
+  queue.advance(30);  // landed: no more tries
+  EXPECT_EQ(suite->writes.size(), writes);
+  EXPECT_TRUE(learner.saveNow());
+  EXPECT_EQ(make().data.taps, 16);
+}
+
+// A record that could not be read at start is never written over: what is
+// learned meanwhile is added to it once it can be reached, after whatever
+// resets it saw.
+TEST_F(LearnerTest, ARecordThatCouldNotBeReadIsAddedToNotReplaced) {
+  {
+    Learner before = make();
+    before.data.taps = 50;
+    before.reset();
+    before.data.taps = 50;
+    ASSERT_TRUE(before.saveNow());
+  }
+  suite->unreachable = suite->full = true;
+  Learner learner = make();
+  learner.data.taps += 7;
+  EXPECT_FALSE(learner.saveNow());
+  suite->unreachable = suite->full = false;
+  EXPECT_TRUE(learner.saveNow());
+  EXPECT_EQ(make().data.taps, 57);
+  EXPECT_EQ(learner.data.taps, 57);
 }
 
 TEST_F(LearnerTest, ResetWipesEverythingLearned) {

@@ -139,15 +139,91 @@ TEST(SqlitePreferences, UnopenableSuitesAreSkipped) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
     SqlitePreferences prefs(locked, "app.fumblo.keyboard", "group.app.fumblo");
     EXPECT_FALSE(prefs.suite("group.app.fumblo"));
-    prefs.standard()->set("k", int64_t{4});  // kept in memory for this run
-    EXPECT_EQ(prefs.standard()->object("k"), PreferenceValue(int64_t{4}));
+    EXPECT_FALSE(prefs.standard()->set("k", int64_t{4}));  // not stored...
+    EXPECT_EQ(prefs.standard()->object("k"), PreferenceValue(int64_t{4}));  // ...but kept for this run
+    EXPECT_TRUE(prefs.writeProblem());
   }
   // A path that is a file, not a directory, works as root too.
   std::ofstream(dir.path() / "plainfile") << "x";
   SqlitePreferences blocked(dir.path() / "plainfile", "app.fumblo.keyboard", "group.app.fumblo");
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(blocked.suite("group.app.fumblo"));
+  EXPECT_FALSE(blocked.suite("group.app.fumblo"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot make the data folder"), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot make"), said.rfind("cannot make")) << "said once: " << said;
   blocked.standard()->set("k", true);
   EXPECT_TRUE(blocked.standard()->boolForKey("k"));
+  EXPECT_FALSE(blocked.standard()->reachable());
+  EXPECT_TRUE(blocked.writeProblem());
+  SqlitePreferences fine(dir.path() / "data", "app.fumblo.keyboard", "group.app.fumblo");
+  EXPECT_FALSE(fine.writeProblem());
+}
+
+// A symbolic link where a suite's file belongs is refused, never followed,
+// and said why. The program's own suite keeps values for this run only and
+// opens the file as soon as the link is gone.
+TEST(SqlitePreferences, ASymbolicLinkIsRefusedAndTheOwnSuiteOpensOnceItIsGone) {
+  TempDir dir;
+  const auto target = dir.path() / "elsewhere";
+  std::ofstream(target) << "not ours";
+  const auto link = dir.path() / "app.fumblo.keyboard.sqlite";
+  std::filesystem::create_symlink(target, link);
+  std::string why;
+  EXPECT_FALSE(SqlitePreferenceSuite::open(link, &why));
+  EXPECT_NE(why.find("symbolic link"), std::string::npos) << why;
+
+  SqlitePreferences prefs(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
+  ::testing::internal::CaptureStderr();
+  const auto own = prefs.standard();
+  EXPECT_FALSE(own->reachable());
+  EXPECT_FALSE(own->set("k", int64_t{4}));
+  EXPECT_EQ(own->object("k"), PreferenceValue(int64_t{4}));
+  bool stored = true;
+  EXPECT_FALSE(own->transact([&] { stored = own->set("k", int64_t{5}); }));
+  EXPECT_FALSE(stored);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+
+  std::filesystem::remove(link);
+  EXPECT_TRUE(own->transact([&] { stored = own->set("k", int64_t{6}); }));
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(own->reachable());
+  EXPECT_EQ(SqlitePreferenceSuite::open(link)->object("k"), PreferenceValue(int64_t{6}));
+}
+
+// Another program holding the write lock past the busy time-out: the write
+// fails and says so, once; none of the transaction is kept; once the lock
+// is given back the next write lands, and that is said too.
+TEST(SqlitePreferences, AWriteHeldOffPastTheBusyTimeOutFailsOnceAndLandsLater) {
+  TempDir dir;
+  const auto path = dir.path() / "busy.sqlite";
+  const auto suite = SqlitePreferenceSuite::open(path);
+  ASSERT_TRUE(suite);
+  ASSERT_TRUE(suite->set("k", int64_t{1}));
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ::testing::internal::CaptureStderr();
+  bool first = true, second = true;
+  EXPECT_FALSE(suite->transact([&] {
+    EXPECT_EQ(suite->object("k"), PreferenceValue(int64_t{1}));  // reads still work
+    first = suite->set("k", int64_t{2});
+    second = suite->set("other", true);
+  }));
+  EXPECT_FALSE(first || second);
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(suite->object("k"), PreferenceValue(int64_t{1}));
+  EXPECT_FALSE(suite->object("other"));
+  EXPECT_TRUE(suite->transact([&] { first = suite->set("k", int64_t{3}); }));
+  EXPECT_TRUE(first);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("cannot write"), said.rfind("cannot write")) << said;
+  EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
+  EXPECT_NE(said.find("is written again"), std::string::npos) << said;
+  EXPECT_EQ(SqlitePreferenceSuite::open(path)->object("k"), PreferenceValue(int64_t{3}));
 }
 
 TEST(SqlitePreferences, ASuiteLockedTooLongIsSkipped) {
