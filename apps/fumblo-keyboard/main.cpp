@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
+#include "qt/display_choice.h"
 #include "qt/keyboard_window.h"
 #include "qt/resource_locations.h"
+#include "qt/stop_signals.h"
 #include "surface/key_ids.h"
+#include "theme/kb_theme.h"
 
 namespace {
 
@@ -22,9 +26,39 @@ std::optional<Page> pageNamed(const QString& name) {
   return std::nullopt;
 }
 
+bool isThemeId(const std::string& id) {
+  const auto& themes = KBTheme::all();
+  return std::any_of(themes.begin(), themes.end(), [&](const KBTheme& t) { return t.id == id; });
+}
+
+bool isCapId(const std::string& id) {
+  const auto& caps = KBTheme::caps();
+  return std::any_of(caps.begin(), caps.end(), [&](const auto& cap) { return cap.first == id; });
+}
+
+std::string themeIds() {
+  std::string out;
+  for (const KBTheme& t : KBTheme::all()) out += (out.empty() ? "" : ", ") + t.id;
+  return out;
+}
+
+std::string capIds() {
+  std::string out;
+  for (const auto& cap : KBTheme::caps()) out += (out.empty() ? "" : ", ") + cap.first;
+  return out;
+}
+
+// Says what was wrong with an option and ends the program (exit status 2).
+int refuse(const std::string& message) {
+  std::cerr << "fumblo-keyboard: " << message << "\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  blockStopSignals();  // before any thread exists
+  if (!chooseDisplay(argc, argv, "fumblo-keyboard")) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-keyboard");
   QCommandLineParser parser;
@@ -45,11 +79,32 @@ int main(int argc, char** argv) {
   parser.addOptions({screenshot, theme, cap, page, dark, shift, menu, report, banner, scale, data, keysOnly});
   parser.process(app);
 
+  // Options are checked before anything is shown or stored.
+  std::optional<Page> chosenPage;
+  if (parser.isSet(page) && !(chosenPage = pageNamed(parser.value(page)))) {
+    return refuse("--page takes hangul, english, number or symbol, not \"" + parser.value(page).toStdString() + "\"");
+  }
+  if (parser.isSet(theme) && !isThemeId(parser.value(theme).toStdString())) {
+    return refuse("--theme takes one of " + themeIds() + "; there is no theme \"" + parser.value(theme).toStdString() + "\"");
+  }
+  if (parser.isSet(cap) && !isCapId(parser.value(cap).toStdString())) {
+    return refuse("--cap takes one of " + capIds() + "; there is no cap \"" + parser.value(cap).toStdString() + "\"");
+  }
+  double chosenScale = 0;
+  if (parser.isSet(scale)) {
+    bool number = false;
+    chosenScale = parser.value(scale).toDouble(&number);
+    if (!number || !(chosenScale >= 0.25 && chosenScale <= 8)) {
+      return refuse("--scale takes pixels per point from 0.25 to 8, not \"" + parser.value(scale).toStdString() + "\"");
+    }
+  }
+  quitOnStopSignals();
+
   KeyboardWindow::Options options;
   options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory();
   options.resourceDirs = resourceRoots();
   if (parser.isSet(scale)) {
-    options.scale = parser.value(scale).toDouble();
+    options.scale = chosenScale;
   } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
     options.scale = std::clamp(std::min(available.height() * 0.9 / 844, available.width() * 0.9 / 390), 0.5, 2.0);
@@ -66,14 +121,9 @@ int main(int argc, char** argv) {
   if (parser.isSet(theme) || parser.isSet(cap)) controller.viewWillAppear();
   KeyboardView& view = controller.view();
   if (parser.isSet(dark)) window.appearanceButton().setChecked(true);
-  if (parser.isSet(page)) {
-    const auto chosen = pageNamed(parser.value(page));
-    if (!chosen) {
-      std::cerr << "fumblo-keyboard: unknown page " << parser.value(page).toStdString() << "\n";
-      return 2;
-    }
-    if (isLetterPage(*chosen)) view.setLetterPage(*chosen);
-    view.setPage(*chosen);
+  if (chosenPage) {
+    if (isLetterPage(*chosenPage)) view.setLetterPage(*chosenPage);
+    view.setPage(*chosenPage);
     view.rebuild();
   }
   if (parser.isSet(shift)) view.setShift(true);

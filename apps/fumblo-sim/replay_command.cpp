@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "fumblo-sim/commands.h"
+#include "fumblo-sim/number_option.h"
 #include "fumblo-sim/replay_session.h"
 
 namespace fumblo::sim {
@@ -50,18 +51,20 @@ int replayCommand(const Args& args, std::ostream& out) {
       } else if (a == "--now") {
         now = value();
       } else if (a == "--size") {
-        size.width = std::stod(value());
-        size.height = std::stod(value());
-        if (!(size.width > 0 && size.height > 0 && size.width < 1e5 && size.height < 1e5)) {
-          return fail("--size needs two positive sizes");
+        const std::string w = value();
+        const std::string h = value();
+        const auto width = parseNumber<double>(w), height = parseNumber<double>(h);
+        if (!width || !height || !(*width > 0 && *height > 0 && *width < 1e5 && *height < 1e5)) {
+          return fail("--size takes two positive sizes in points, not '" + w + " " + h + "'");
         }
+        size = {*width, *height};
       } else if (!script && (a == "-" || a.empty() || a[0] != '-')) {
         script = a;
       } else {
         return fail("unknown option '" + a + "'");
       }
     } catch (const std::exception& e) {
-      return fail(std::string("bad arguments: ") + e.what());
+      return fail(e.what());
     }
   }
   if (!script) return fail("usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H]");
@@ -70,6 +73,8 @@ int replayCommand(const Args& args, std::ostream& out) {
 
   std::ifstream file;
   if (*script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*script, ec)) return fail(*script + " is a folder, not a script");
     file.open(*script);
     if (!file) return fail("cannot read " + *script);
   }
@@ -88,6 +93,7 @@ int replayCommand(const Args& args, std::ostream& out) {
       return 2;
     }
   }
+  if (in.bad()) return fail("cannot read " + *script);
   out << session.state().dump() << '\n';
   return 0;
 }

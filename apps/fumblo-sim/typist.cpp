@@ -185,7 +185,10 @@ class Typist {
       if (end > start) lines.push_back(options_.text.substr(start, end - start));
       start = end + 1;
     }
-    if (lines.empty()) return;
+    if (lines.empty()) {
+      expected_.push_back({"", {}});
+      return;
+    }
     std::mt19937_64 chooser(options_.seed);
     std::uniform_int_distribution<size_t> anyLine(0, lines.size() - 1);
     const size_t wanted = static_cast<size_t>(options_.taps) * 2 + 10;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "fumblo-sim/commands.h"
+#include "fumblo-sim/number_option.h"
 #include "fumblo-sim/typist.h"
 
 namespace fumblo::sim {
@@ -42,20 +43,33 @@ int typistCommand(const Args& args, std::ostream& out) {
         text << file.rdbuf();
         options.text = text.str();
         while (!options.text.empty() && options.text.back() == '\n') options.text.pop_back();
+        if (options.text.find_first_not_of(" \t\r\n") == std::string::npos) {
+          return fail("--text " + args[i] + " has nothing to type");
+        }
       } else if (a == "--taps") {
-        options.taps = std::stoll(value());
-        if (options.taps <= 0) return fail("--taps must be positive");
+        const std::string v = value();
+        const auto taps = parseNumber<int64_t>(v);
+        if (!taps || *taps <= 0) return fail("--taps takes a positive whole number, not '" + v + "'");
+        options.taps = *taps;
       } else if (a == "--seed") {
-        options.seed = std::stoull(value());
+        const std::string v = value();
+        const auto seed = parseNumber<uint64_t>(v);
+        if (!seed) return fail("--seed takes a whole number from 0, not '" + v + "'");
+        options.seed = *seed;
       } else if (a == "--thumbs") {
         const std::string v = value();
         if (v != "one" && v != "two") return fail("--thumbs is one or two");
         options.thumbs = v == "two" ? 2 : 1;
       } else if (a == "--offset") {
-        options.offset = std::stod(value());
+        const std::string v = value();
+        const auto offset = parseNumber<double>(v);
+        if (!offset) return fail("--offset takes a number of key heights, not '" + v + "'");
+        options.offset = *offset;
       } else if (a == "--spread") {
-        options.spread = std::stod(value());
-        if (options.spread < 0) return fail("--spread cannot be negative");
+        const std::string v = value();
+        const auto spread = parseNumber<double>(v);
+        if (!spread || *spread < 0) return fail("--spread takes a number of key widths from 0, not '" + v + "'");
+        options.spread = *spread;
       } else if (a == "--data") {
         options.dataDir = value();
       } else if (a == "--csv") {
@@ -66,7 +80,7 @@ int typistCommand(const Args& args, std::ostream& out) {
         return fail("unknown option '" + a + "'");
       }
     } catch (const std::exception& e) {
-      return fail(std::string("bad value: ") + e.what());
+      return fail(e.what());
     }
   }
   const TypistReport report = runTypist(options);
