@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace fumblo {
 namespace {
@@ -12,8 +11,6 @@ namespace {
 // XKB keycodes are evdev codes + 8; X programs (through Xwayland) see no
 // keycode above 255.
 constexpr uint32_t kXkbOffset = 8;
-constexpr uint32_t kFirstKeycode = 9;
-constexpr uint32_t kLastKeycode = 255;
 
 struct Named {
   NamedKey key;
@@ -27,7 +24,40 @@ constexpr std::array kNamed{
     Named{NamedKey::up, 103, XKB_KEY_Up},              Named{NamedKey::down, 108, XKB_KEY_Down},
     Named{NamedKey::tab, 15, XKB_KEY_Tab},
 };
-constexpr char32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
+
+// Characters with a key of their own on a US keyboard (without Shift), on
+// that key's evdev code: programs that read the code (browsers map it to
+// the key's position) see the key that types them.
+struct Home {
+  char32_t character;
+  uint32_t evdev;
+};
+constexpr std::array kHomes{
+    Home{U' ', 57},  Home{U'1', 2},   Home{U'2', 3},   Home{U'3', 4},   Home{U'4', 5},   Home{U'5', 6},
+    Home{U'6', 7},   Home{U'7', 8},   Home{U'8', 9},   Home{U'9', 10},  Home{U'0', 11},  Home{U'-', 12},
+    Home{U'=', 13},  Home{U'q', 16},  Home{U'w', 17},  Home{U'e', 18},  Home{U'r', 19},  Home{U't', 20},
+    Home{U'y', 21},  Home{U'u', 22},  Home{U'i', 23},  Home{U'o', 24},  Home{U'p', 25},  Home{U'[', 26},
+    Home{U']', 27},  Home{U'a', 30},  Home{U's', 31},  Home{U'd', 32},  Home{U'f', 33},  Home{U'g', 34},
+    Home{U'h', 35},  Home{U'j', 36},  Home{U'k', 37},  Home{U'l', 38},  Home{U';', 39},  Home{U'\'', 40},
+    Home{U'`', 41},  Home{U'\\', 43}, Home{U'z', 44},  Home{U'x', 45},  Home{U'c', 46},  Home{U'v', 47},
+    Home{U'b', 48},  Home{U'n', 49},  Home{U'm', 50},  Home{U',', 51},  Home{U'.', 52},  Home{U'/', 53},
+};
+
+// Codes that no program acts on, for every other character (capitals,
+// shifted symbols, Hangul, emoji): codes the kernel leaves undefined, the
+// function keys past F12 (bound to nothing), and the extra writing keys of
+// ISO and Japanese keyboards, which type what their keymap says. Never
+// Escape, a modifier, navigation, editing, media, power or keypad codes.
+constexpr std::array<uint32_t, 22> kShared{84,  86,  89,  124, 183, 184, 185, 186, 187, 188, 189,
+                                           190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 240};
+
+// The keysym that types c. Compatibility jamo (U+3131..U+318E) get their
+// Unicode keysym: the legacy Hangul keysyms that XKB would choose reach X
+// programs as conjoining jamo, another character.
+xkb_keysym_t keysymFor(char32_t c) {
+  if (c >= 0x3131 && c <= 0x318E) return 0x1000000 + static_cast<xkb_keysym_t>(c);
+  return xkb_utf32_to_keysym(static_cast<uint32_t>(c));
+}
 
 std::string keysymName(xkb_keysym_t sym) {
   char name[64];
@@ -35,37 +65,26 @@ std::string keysymName(xkb_keysym_t sym) {
   return name;
 }
 
-std::set<uint32_t> namedKeycodes() {
-  std::set<uint32_t> codes;
-  for (const Named& n : kNamed) codes.insert(n.evdev + kXkbOffset);
-  return codes;
-}
-
 }  // namespace
 
 Keymap::Keymap() {
-  const std::set<uint32_t> named = namedKeycodes();
   for (const Named& n : kNamed) symbols_[n.evdev + kXkbOffset] = n.keysym;
-  uint32_t keycode = kFirstKeycode;
-  const auto nextFree = [&] {
-    while (named.count(keycode)) ++keycode;
-    return keycode++;
-  };
-  for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
-    const uint32_t k = nextFree();
-    symbols_[k] = xkb_utf32_to_keysym(static_cast<uint32_t>(c));
-    assigned_[c] = k;
+  for (const Home& h : kHomes) {
+    symbols_[h.evdev + kXkbOffset] = keysymFor(h.character);
+    assigned_[h.character] = h.evdev + kXkbOffset;
   }
-  while (keycode <= kLastKeycode) {
-    const uint32_t k = nextFree();
-    if (k > kLastKeycode) break;
-    freeShared_.push_back(k);
-  }
+  for (const uint32_t evdev : kShared) freeShared_.push_back(evdev + kXkbOffset);
 }
 
-size_t Keymap::sharedKeys() {
-  const size_t all = kLastKeycode - kFirstKeycode + 1;
-  return all - kNamed.size() - (kLastAscii - kFirstAscii + 1);
+size_t Keymap::sharedKeys() { return kShared.size(); }
+
+std::vector<uint32_t> Keymap::codesInUse() {
+  std::vector<uint32_t> codes;
+  for (const Named& n : kNamed) codes.push_back(n.evdev);
+  for (const Home& h : kHomes) codes.push_back(h.evdev);
+  codes.insert(codes.end(), kShared.begin(), kShared.end());
+  std::sort(codes.begin(), codes.end());
+  return codes;
 }
 
 uint32_t Keymap::code(NamedKey key) {
@@ -79,7 +98,7 @@ uint32_t Keymap::code(char32_t c) {
   if (c == U'\n' || c == U'\r') return code(NamedKey::enter);
   if (c == U'\t') return code(NamedKey::tab);
   if (const auto found = assigned_.find(c); found != assigned_.end()) {
-    if (c > kLastAscii || c < kFirstAscii) {
+    if (std::find(recent_.begin(), recent_.end(), c) != recent_.end()) {
       recent_.remove(c);
       recent_.push_front(c);
     }
@@ -96,7 +115,7 @@ uint32_t Keymap::code(char32_t c) {
     assigned_.erase(evicted);
   }
   assigned_[c] = keycode;
-  symbols_[keycode] = xkb_utf32_to_keysym(static_cast<uint32_t>(c));
+  symbols_[keycode] = keysymFor(c);
   recent_.push_front(c);
   ++generation_;
   return keycode - kXkbOffset;

@@ -5,17 +5,20 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fumblo {
 
 // Keys with a meaning of their own that fields act on.
 enum class NamedKey { backspace, enter, left, right, up, down, tab };
 
-// The keymap the virtual keyboard types with: the named keys and every
-// printable ASCII character have keys of their own; other characters (11,172
-// Hangul syllables alone) share the remaining keys, the least recently used
-// giving way. A program learns of a change only when the keymap is sent
-// again, so each change raises the generation.
+// The keymap the virtual keyboard types with. The named keys, space, the
+// digits, the small letters and the unshifted symbols sit on the codes of
+// the US keyboard keys that type them; every other character (capitals,
+// shifted symbols, 11,172 Hangul syllables) shares a few codes that no
+// program acts on, the least recently used giving way. A program learns of
+// a change only when the keymap is sent again, so each change raises the
+// generation.
 class Keymap {
  public:
   Keymap();
@@ -30,8 +33,10 @@ class Keymap {
   std::string text() const;
   uint64_t generation() const { return generation_; }
 
-  // Keys shared by characters outside ASCII.
+  // Keys shared by characters without a key of their own.
   static size_t sharedKeys();
+  // Every evdev code the keymap may ever use, in order.
+  static std::vector<uint32_t> codesInUse();
 
  private:
   std::map<uint32_t, uint32_t> symbols_;  // XKB keycode -> keysym
