@@ -139,7 +139,12 @@ taps() {
   sqlite3 "$data/app.fumblo.keyboard.sqlite" "SELECT CAST(value AS TEXT) FROM prefs WHERE key = 'fumblo.learn.v1'" |
     grep -o '"taps":[0-9]*' | cut -d: -f2
 }
+# Hidden, the keyboard saves at once: what was typed so far is stored.
+bus SetVisible boolean:false >/dev/null
+await "the panel to hide before the taps" visible false
 taps_before=$(taps)
+bus SetVisible boolean:true >/dev/null
+await "the panel for the taps" visible true
 drive key ㄱ ㅏ ㄴ ㅏ ㄷ ㅏ ㄹ ㅏ ㅁ ㅏ SPACE
 expect_qt "$tmp/qml.log" "안녕하세요 Hello.가나다라마 "
 kill -TERM "$osk_pid"
