@@ -19,7 +19,9 @@ expect() {
   [ -z "$pattern" ] || grep -q -- "$pattern" "$work/out" || fail "$* did not say '$pattern': $(head -c 400 "$work/out")"
 }
 
-nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+# Qt's --help ends the program from inside Qt with its objects alive: under
+# the sanitizers only what the exit status and the messages say is judged.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
 expect 0 "^Usage:" "${nodisplay[@]}" "$keyboard" --help
 expect 0 "^Usage:" "${nodisplay[@]}" "$app" --help
 expect 1 "no display" "${nodisplay[@]}" "$keyboard" --data "$work/none"
