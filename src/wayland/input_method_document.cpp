@@ -34,8 +34,13 @@ bool InputMethodDocument::sameAround(const Around& field, const Around& predicte
 }
 
 void InputMethodDocument::reset(const FieldState& state) {
+  leave();
   state_ = state;
   known_ = split(state);
+}
+
+void InputMethodDocument::leave() {
+  keys_.dropQueued();
   answered(predicted_.size());
 }
 

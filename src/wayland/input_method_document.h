@@ -51,8 +51,11 @@ class InputMethodDocument final : public TextDocument {
 
   // A state the field sent (with the input method's done event).
   void fieldSaid(const FieldState& state);
-  // A new field: nothing predicted any more.
+  // A new field: nothing predicted any more, and nothing still waiting to
+  // be sent to the field before it is sent to this one.
   void reset(const FieldState& state);
+  // The field lost the focus: edits still waiting for it are dropped.
+  void leave();
 
   void insertText(std::string_view text) override;
   void deleteBackward() override;

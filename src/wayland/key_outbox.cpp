@@ -51,6 +51,11 @@ void KeyOutbox::resume() {
   flush();
 }
 
+void KeyOutbox::dropQueued() {
+  std::erase_if(pending_, [](const Item& item) { return !std::holds_alternative<Upload>(item); });
+  if (hold_ == Hold::barrier) resume();
+}
+
 void KeyOutbox::press(NamedKey key) {
   add(Keymap::code(key), keymap_.generation());
   flush();

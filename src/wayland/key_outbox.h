@@ -52,6 +52,10 @@ class KeyOutbox {
   void release(uint64_t ticket);
   // Whether keys are waiting for a keymap to settle or a barrier.
   bool holding() const { return hold_ != Hold::none; }
+  // Drops the keys and requests still waiting (the field they were meant
+  // for lost the focus): none of them may reach the next one. Keymaps
+  // still go, in order.
+  void dropQueued();
 
  private:
   struct Upload {

@@ -143,6 +143,7 @@ void Osk::sync() {
 }
 
 void Osk::fieldActivated(const FieldState& state) {
+  hiding_.cancel();
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
@@ -161,10 +162,14 @@ void Osk::fieldChanged(const FieldState& state) {
 }
 
 void Osk::fieldDeactivated() {
+  // What was meant for the field goes nowhere else, not even to the next one.
+  fieldDocument_.leave();
   controller_->fieldDidChange();
   document_.route(keysDocument_);
-  setVisible(false);
-  sync();
+  hiding_ = queue_.after(kFocusMoveWait, [this] {
+    setVisible(false);
+    sync();
+  });
 }
 
 }  // namespace fumblo

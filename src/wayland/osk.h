@@ -52,6 +52,10 @@ class Osk final {
   std::function<void()> onUnavailable;
 
  private:
+  // How long a deactivated field's panel waits for the next field's
+  // activation before it hides.
+  static constexpr double kFocusMoveWait = 0.1;
+
   void fieldActivated(const FieldState& state);
   void fieldChanged(const FieldState& state);
   void fieldDeactivated();
@@ -78,6 +82,9 @@ class Osk final {
   ColourScheme colourScheme_;
   bool trace_ = false;
   std::optional<std::chrono::steady_clock::time_point> activatedAt_;
+  // A field's deactivation hides the panel only if no field activates right
+  // after it (the focus moving to another field of the same window).
+  TaskHandle hiding_;
 };
 
 }  // namespace fumblo

@@ -140,9 +140,11 @@ int WaylandDisplay::widthInPoints() const {
 void WaylandDisplay::attachToEventLoop() {
   notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] { dispatch(); });
-  // Requests made while handling anything else leave before the loop sleeps.
+  // Requests made while handling anything else leave before the loop sleeps,
+  // and events already read but not yet handled are handled then: at the top
+  // of the loop, never inside another handler.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &owner_,
-                   [this] { flush(); });
+                   [this] { dispatchPendingAndFlush(); });
 }
 
 void WaylandDisplay::dispatch() {
@@ -152,7 +154,16 @@ void WaylandDisplay::dispatch() {
 
 void WaylandDisplay::flush() {
   if (gone_) return;
-  if (wl_display_dispatch_pending(display_) < 0 || (wl_display_flush(display_) < 0 && errno != EAGAIN)) lost();
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) lost();
+}
+
+void WaylandDisplay::dispatchPendingAndFlush() {
+  if (gone_) return;
+  if (wl_display_dispatch_pending(display_) < 0) {
+    lost();
+    return;
+  }
+  flush();
 }
 
 void WaylandDisplay::lost() {

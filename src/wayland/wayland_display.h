@@ -56,6 +56,10 @@ class WaylandDisplay {
   void attachToEventLoop();
   // Calls done once the compositor has handled every request sent so far.
   void whenHandled(std::function<void()> done);
+  // Sends the requests made so far. It never handles an event: it is called
+  // from inside handlers (a repaint while the panel hides), and an event
+  // handled there (the next field's activation) would run inside the one
+  // before it and be undone by it.
   void flush();
 
   // Called when the connection broke (the compositor is gone).
@@ -72,6 +76,7 @@ class WaylandDisplay {
   static void globalRemove(void* data, wl_registry* registry, uint32_t name);
   static void capabilities(void* data, wl_seat* seat, uint32_t caps);
   void dispatch();
+  void dispatchPendingAndFlush();
   void lost();
 
   wl_display* display_ = nullptr;

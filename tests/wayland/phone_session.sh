@@ -11,6 +11,7 @@ for tool in phoc gtk4-print-editor gtk4-demo dbus-daemon dbus-send sqlite3 grim 
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
+/usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
 [ -x "$qml" ] || skip "the qml runtime is not installed"
 
 source "$(dirname "$0")/phone_compositor.sh"
@@ -98,6 +99,31 @@ drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 kill "$demo_pid"
 await "the panel to hide after the password" visible false
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
+
+# 2b. Two fields in one window: the focus moves between them and back, the
+# panel stays up, and each field gets only its own text.
+/usr/bin/python3 "$(dirname "$0")/two_entries.py" >"$tmp/entries.log" 2>&1 &
+entries_pid=$!
+pids+=("$entries_pid")
+entry_at() { [ "$1" = A ] && echo "180 27" || echo "180 101"; }
+focus_entry() { drive click $(entry_at "$1"); grep -q "FOCUS $1" "$tmp/entries.log" && visible true; }
+holds() { [ "$(grep -o "^$1\[.*\]" "$tmp/entries.log" | tail -n 1)" = "$1[$2]" ]; }
+await "the panel for the first entry" focus_entry A
+drive key ㄱ ㅏ
+await "entry A to hold 가" holds A 가
+for round in 1 2 3; do
+  for name in B A; do
+    drive click $(entry_at "$name")
+    await "entry $name to take the focus" bash -c "tail -n 5 '$tmp/entries.log' | grep -q 'FOCUS $name'"
+    drive sleep 300
+    visible true || fail "the panel hid when the focus moved to entry $name (round $round)"
+    drive key ㄴ
+  done
+done
+await "entry A to hold 가ㄴㄴㄴ" holds A 가ㄴㄴㄴ
+await "entry B to hold ㄴㄴㄴ" holds B ㄴㄴㄴ
+kill "$entries_pid"
+await "the panel to hide after the entries" visible false
 
 # 3. The shell shows and hides the panel over the bus.
 bus SetVisible boolean:true >/dev/null

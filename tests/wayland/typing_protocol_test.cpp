@@ -310,6 +310,34 @@ TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
   EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
 }
 
+// Edits waiting for a field that does not answer are dropped when it loses
+// the focus: none reaches the field that has it next.
+TEST(InputMethodDocument, EditsForAFieldThatLostTheFocusReachNoOtherField) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  field.silent = true;
+  for (int i = 0; i < 20; ++i) {
+    field.document.insertText("가");
+    field.document.deleteBackward();  // waits for an answer that never comes
+    field.document.insertText("각");
+  }
+  EXPECT_EQ(field.before, "가");  // 가 and its BackSpace went; the rest waits
+  EXPECT_TRUE(field.keys.holding());
+  field.document.leave();
+  field.runKeys();
+  EXPECT_EQ(field.before, "");
+  // The next field: nothing of the old one arrives, now or later.
+  field.before.clear();
+  field.silent = false;
+  field.document.reset({"", 0, 0});
+  queue.advance(10);
+  field.runKeys();
+  EXPECT_EQ(field.before, "");
+  field.document.insertText("나");
+  EXPECT_EQ(field.before, "나");
+}
+
 TEST(InputMethodDocument, SelectionsAndArrowsArePredictedAsTheFieldMovesThem) {
   ManualQueue queue;
   LaggingField field(queue);

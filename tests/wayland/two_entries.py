@@ -1,0 +1,33 @@
+# Two GTK 4 entries in one window, for moving the focus between fields of
+# one program: each entry prints its text as it changes ("A[...]", "B[...]")
+# and "FOCUS A" / "FOCUS B" when it takes the focus.
+import sys
+
+import gi
+
+gi.require_version("Gtk", "4.0")
+from gi.repository import Gtk  # noqa: E402
+
+
+def watch(entry, name):
+    entry.connect("changed", lambda e: print(f"{name}[{e.get_text()}]", flush=True))
+    focus = Gtk.EventControllerFocus()
+    focus.connect("enter", lambda *_: print(f"FOCUS {name}", flush=True))
+    entry.add_controller(focus)
+
+
+def activate(app):
+    window = Gtk.ApplicationWindow(application=app)
+    window.set_decorated(False)  # the entries sit at known points from the top
+    box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=40, margin_top=10, margin_start=10, margin_end=10)
+    for name in "AB":
+        entry = Gtk.Entry()
+        watch(entry, name)
+        box.append(entry)
+    window.set_child(box)
+    window.present()
+
+
+app = Gtk.Application(application_id="app.fumblo.TwoEntries")
+app.connect("activate", activate)
+sys.exit(app.run([]))
