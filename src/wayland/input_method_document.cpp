@@ -1,6 +1,9 @@
 #include "wayland/input_method_document.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace fumblo {
 namespace {
@@ -16,7 +19,44 @@ enum Purpose : uint32_t {
 bool sameTail(std::string_view a, std::string_view b) { return utf8Tail(a) == utf8Tail(b); }
 bool sameHead(std::string_view a, std::string_view b) { return utf8Head(a) == utf8Head(b); }
 
+std::u32string codePoints(std::string_view text) {
+  std::u32string out;
+  int32_t i = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(text.data(), i, length, c);
+    out += static_cast<char32_t>(c < 0 ? 0xFFFD : c);
+  }
+  return out;
+}
+
+// One Hangul syllable or compatibility jamo: what the next jamo may still
+// rewrite.
+bool composable(std::string_view grapheme) {
+  const std::u32string points = codePoints(grapheme);
+  if (points.size() != 1) return false;
+  const char32_t c = points[0];
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E);
+}
+
+// The same text as far as a field that masks it can tell: as many
+// characters in each part.
+bool sameLength(std::string_view a, std::string_view b) { return codePoints(a).size() == codePoints(b).size(); }
+
 }  // namespace
+
+bool InputMethodDocument::sameLengths(const Around& field, const Around& known) {
+  return sameLength(field.before, known.before) && sameLength(field.selected, known.selected) &&
+         sameLength(field.after, known.after);
+}
+
+bool InputMethodDocument::masked(std::string_view text) {
+  const std::u32string points = codePoints(text);
+  return !points.empty() && std::all_of(points.begin(), points.end(), [](char32_t c) {
+    return c == U'\u25CF' || c == U'\u2022' || c == U'*';
+  });
+}
 
 std::optional<InputMethodDocument::Around> InputMethodDocument::split(const FieldState& state) {
   if (!state.text) return std::nullopt;
@@ -37,11 +77,15 @@ void InputMethodDocument::reset(const FieldState& state) {
   leave();
   state_ = state;
   known_ = split(state);
+  masked_ = known_ && masked(*state.text);
+  lagging_ = false;
 }
 
 void InputMethodDocument::leave() {
   keys_.dropQueued();
   answered(predicted_.size());
+  preedit_.clear();  // the field that showed it is gone
+  idleCommit_.cancel();
 }
 
 void InputMethodDocument::answered(size_t count) {
@@ -52,17 +96,42 @@ void InputMethodDocument::answered(size_t count) {
 
 void InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
-  known_ = split(state);
-  if (known_) {
+  std::optional<Around> said = split(state);
+  if (said && masked(*state.text)) masked_ = true;
+  if (said) {
     // The answer to one of the keyboard's edits: the later ones are still on
-    // their way. Anything else is the field's own change and counts as is.
+    // their way.
     for (size_t i = 0; i < predicted_.size(); ++i) {
-      if (predicted_[i] && sameAround(*known_, *predicted_[i])) {
+      const auto& predicted = predicted_[i];
+      if (!predicted) continue;
+      if (sameAround(*said, *predicted)) {
+        known_ = std::move(said);
+        answered(i + 1);
+        return;
+      }
+      // A masked field tells only how long its text is: the keyboard's own
+      // text stands for it.
+      if (masked_ && sameLengths(*said, *predicted)) {
+        known_ = predicted;
         answered(i + 1);
         return;
       }
     }
+    // Some fields (browsers) first answer a commit with the text from
+    // before it: while edits are on their way, the text the field last
+    // told is no news.
+    if (!predicted_.empty() && known_ && sameAround(*said, *known_)) {
+      lagging_ = true;
+      return;
+    }
+    // A masked field telling its text again: the known text stands.
+    if (masked_ && known_ && sameLengths(*said, *known_)) {
+      answered(predicted_.size());
+      return;
+    }
   }
+  // Anything else is the field's own change and counts as is.
+  known_ = std::move(said);
   answered(predicted_.size());
 }
 
@@ -82,26 +151,58 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
   keys_.barrier(made_, kKeyAnswerWait);
 }
 
+void InputMethodDocument::send(std::string committed, std::string preedit) {
+  if (committed.empty() && preedit == preedit_) return;
+  preedit_ = std::move(preedit);
+  if (!committed.empty()) {
+    // Predicted first: the field may answer while the request goes out.
+    std::optional<Around> next = current();
+    if (next) {
+      next->before += committed;
+      next->selected.clear();
+    }
+    predict(std::move(next));
+  }
+  keys_.run([this, committed, preedit = preedit_] {
+    if (!committed.empty()) channel_.commitString(committed);
+    channel_.setPreedit(preedit);
+    channel_.commit();
+  });
+  if (preedit_.empty()) {
+    idleCommit_.cancel();
+  } else {
+    idleCommit_ = queue_.after(kPreeditCommitAfter, [this] { commitPreedit(); });
+  }
+}
+
+void InputMethodDocument::commitPreedit() {
+  if (!preedit_.empty()) send(preedit_, "");
+}
+
+bool InputMethodDocument::takeFromPreedit(size_t count) {
+  std::string rest = preedit_;
+  for (size_t i = 0; i < count; ++i) {
+    if (rest.empty()) return false;
+    rest.resize(rest.size() - graphemes_.last(rest).size());
+  }
+  preedit_ = std::move(rest);
+  return true;
+}
+
 void InputMethodDocument::insertText(std::string_view text) {
   size_t start = 0;
   while (start <= text.size()) {
     const size_t newline = text.find('\n', start);
     const std::string piece(text.substr(start, newline == std::string_view::npos ? text.npos : newline - start));
-    std::optional<Around> next = current();
     if (!piece.empty()) {
-      keys_.run([this, piece] {
-        channel_.commitString(piece);
-        channel_.commit();
-      });
-      if (next) {
-        next->before += piece;
-        next->selected.clear();
-      }
-      predict(std::move(next));
+      // The last syllable stays preedit while the next jamo may rewrite it;
+      // over a selection the text is committed at once (it replaces it).
+      compose(preedit_ + piece);
     }
     if (newline == std::string_view::npos) break;
+    commitPreedit();
     // Fields give Return a meaning of their own (a new line, sending a form).
-    next = current();
+    std::optional<Around> next = current();
     if (next) {
       next->before += '\n';
       next->selected.clear();
@@ -112,6 +213,12 @@ void InputMethodDocument::insertText(std::string_view text) {
 }
 
 void InputMethodDocument::deleteBackward() {
+  const std::string shown = preedit_;
+  if (takeFromPreedit(1)) {
+    const std::string rest = std::exchange(preedit_, shown);
+    send("", rest);
+    return;
+  }
   // The field's own BackSpace, not a request to delete surrounding bytes:
   // some toolkits count that request in characters, not bytes, and would
   // delete more than one syllable.
@@ -126,8 +233,35 @@ void InputMethodDocument::deleteBackward() {
   pressKey(NamedKey::backspace, std::move(next));
 }
 
+void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {
+  // Within the preedit: one update of it. Reaching into committed text, or
+  // a new line: BackSpace keys and commits as usual.
+  const std::string shown = preedit_;
+  if (text.find('\n') != std::string_view::npos || !takeFromPreedit(count)) {
+    TextDocument::replaceBackward(count, text);
+    return;
+  }
+  const std::string all = preedit_ + std::string(text);
+  preedit_ = shown;
+  compose(all);
+}
+
+void InputMethodDocument::compose(const std::string& text) {
+  // The last syllable stays preedit while the next jamo may rewrite it; over
+  // a selection the text is committed at once (it replaces the selection).
+  const std::string_view last = graphemes_.last(text);
+  if (composesInPreedit() && composable(last) && !hasSelection()) {
+    send(text.substr(0, text.size() - last.size()), std::string(last));
+  } else {
+    send(text, "");
+  }
+}
+
+bool InputMethodDocument::composesInPreedit() const { return lagging_ || isPrivate(); }
+
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;
+  commitPreedit();
   std::optional<Around> next = current();
   for (int step = 1; step < std::abs(offset); ++step) keys_.press(offset < 0 ? NamedKey::left : NamedKey::right);
   if (next) {
@@ -160,7 +294,7 @@ void InputMethodDocument::adjustTextPosition(int offset) {
 std::optional<std::string> InputMethodDocument::contextBeforeInput() const {
   const auto& around = current();
   if (!around) return std::nullopt;
-  return std::string(utf8Tail(around->before));
+  return std::string(utf8Tail(around->before + preedit_));
 }
 
 std::optional<std::string> InputMethodDocument::contextAfterInput() const {
@@ -171,16 +305,19 @@ std::optional<std::string> InputMethodDocument::contextAfterInput() const {
 
 bool InputMethodDocument::hasSelection() const {
   const auto& around = current();
-  return around && !around->selected.empty();
+  return preedit_.empty() && around && !around->selected.empty();
 }
 
 bool InputMethodDocument::hasText() const {
   const auto& around = current();
-  return !around || !around->before.empty() || !around->selected.empty() || !around->after.empty();
+  return !around || !preedit_.empty() || !around->before.empty() || !around->selected.empty() ||
+         !around->after.empty();
 }
 
 bool InputMethodDocument::isPrivate() const {
-  return state_.purpose == password || state_.purpose == pin ||
+  // A field that masks its text is private whatever its content type says
+  // (a GTK 3 entry that only hides its text says nothing else).
+  return masked_ || state_.purpose == password || state_.purpose == pin ||
          (state_.hint & (kHintHiddenText | kHintSensitiveData)) != 0;
 }
 

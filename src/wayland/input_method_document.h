@@ -17,6 +17,9 @@ class InputMethodChannel {
  public:
   virtual ~InputMethodChannel() = default;
   virtual void commitString(const std::string& text) = 0;
+  // The text shown at the cursor as still being composed: the field draws
+  // it but holds it in no text it reports.
+  virtual void setPreedit(const std::string& text) = 0;
   // Applies the requests made since the last commit, all at once.
   virtual void commit() = 0;
 };
@@ -40,6 +43,17 @@ struct FieldState {
 // gets every edit, in order. Keys the field gives a meaning of its own
 // (Return, BackSpace, moving the cursor) go through the virtual keyboard, in
 // order with the commits.
+//
+// A field that answers a commit with the text from before it (browsers) or
+// that is private (password fields, which mask their text) gets the Hangul
+// syllable at the end of what the keyboard typed not committed but shown as
+// preedit, until the next syllable, a word's end or anything else begins: a
+// jamo rewrites only that syllable (or moves its last consonant on to the
+// next one), so every rewrite happens here, with no answer of the field to
+// wait for and nothing deleted and typed again. A syllable left alone for a
+// moment is committed all the same. Fields that answer promptly and truly
+// get every syllable committed as it changes: a preedit is lost when the
+// focus moves on, and they need none.
 class InputMethodDocument final : public TextDocument {
  public:
   // Predicted states kept for a field that does not answer.
@@ -47,7 +61,13 @@ class InputMethodDocument final : public TextDocument {
   // How long requests wait for a field to answer a key before they go anyway.
   static constexpr double kKeyAnswerWait = 0.25;
 
-  InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys) : channel_(channel), keys_(keys) {}
+  // A syllable left in the preedit this long is committed: a program reads
+  // its field's text without the preedit (a chat's send button would send
+  // the message without its last syllable).
+  static constexpr double kPreeditCommitAfter = 1.0;
+
+  InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
+      : channel_(channel), keys_(keys), queue_(queue) {}
 
   // A state the field sent (with the input method's done event).
   void fieldSaid(const FieldState& state);
@@ -59,6 +79,7 @@ class InputMethodDocument final : public TextDocument {
 
   void insertText(std::string_view text) override;
   void deleteBackward() override;
+  void replaceBackward(size_t count, std::string_view text) override;
   std::optional<std::string> contextBeforeInput() const override;
   std::optional<std::string> contextAfterInput() const override;
   bool hasSelection() const override;
@@ -71,6 +92,7 @@ class InputMethodDocument final : public TextDocument {
   bool capitalizesSentences() const override;
 
   size_t unanswered() const { return predicted_.size(); }
+  const std::string& preedit() const { return preedit_; }
 
  private:
   // The text around the cursor, split where the field's selection lies.
@@ -86,15 +108,36 @@ class InputMethodDocument final : public TextDocument {
   // A key, then nothing more until the field has answered it.
   void pressKey(NamedKey key, std::optional<Around> next);
   void answered(size_t count);
+  // Sends text to commit and the new preedit, in one commit.
+  void send(std::string committed, std::string preedit);
+  // Commits the preedit as it stands (before anything but composing).
+  void commitPreedit();
+  // Sends text typed at the end of the preedit: its last syllable stays
+  // preedit where this field composes there, the rest is committed.
+  void compose(const std::string& text);
+  bool composesInPreedit() const;
+  // Takes count characters off the end of the preedit; false (and nothing
+  // changed) when it holds fewer.
+  bool takeFromPreedit(size_t count);
+  // Whether the field shows its text masked.
+  static bool masked(std::string_view text);
+  // The same text as far as a field that masks it can tell: as many
+  // characters in each part.
+  static bool sameLengths(const Around& field, const Around& known);
 
   InputMethodChannel& channel_;
   KeyOutbox& keys_;
+  MainQueue& queue_;
+  TaskHandle idleCommit_;
   Graphemes graphemes_;
   FieldState state_;
   std::optional<Around> known_;
   std::deque<std::optional<Around>> predicted_;
   uint64_t made_ = 0;      // predictions made
   uint64_t answered_ = 0;  // of those, answered (or given up on)
+  std::string preedit_;    // shown at the cursor, not yet committed
+  bool masked_ = false;    // the field answered with masked text
+  bool lagging_ = false;   // the field answered a commit with the text before it
 
 };
 

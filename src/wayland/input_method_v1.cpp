@@ -32,6 +32,10 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
   void commitString(const std::string& text) override {
     if (context_) zwp_input_method_context_v1_commit_string(context_, serial_, text.c_str());
   }
+  // The field commits the preedit itself if it is reset (the focus left).
+  void setPreedit(const std::string& text) override {
+    if (context_) zwp_input_method_context_v1_preedit_string(context_, serial_, text.c_str(), text.c_str());
+  }
   void commit() override {}  // each request applies at once
 
   void uploadKeymap(const std::string&) override {}

@@ -26,6 +26,10 @@ class InputMethodV2 final : public InputMethodBackend {
   PanelRoleFactory panelRole() const override { return makeLayerShellRole; }
 
   void commitString(const std::string& text) override { zwp_input_method_v2_commit_string(method_, text.c_str()); }
+  void setPreedit(const std::string& text) override {
+    const auto end = static_cast<int32_t>(text.size());
+    zwp_input_method_v2_set_preedit_string(method_, text.c_str(), end, end);
+  }
   void commit() override { zwp_input_method_v2_commit(method_, doneCount_); }
 
  private:

@@ -30,7 +30,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       resources_(options.resourceDirs),
       backend_(chooseBackend(display)),
       keys_(backend_->keys(), queue_),
-      fieldDocument_(*backend_, keys_),
+      fieldDocument_(*backend_, keys_, queue_),
       keysDocument_(keys_),
       document_(keysDocument_),
       controller_(std::make_unique<KeyboardViewController>(

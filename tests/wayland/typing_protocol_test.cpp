@@ -9,7 +9,12 @@
 #include <memory>
 #include <set>
 
+#include "input/keyboard_view_controller.h"
+#include "platform/feedback.h"
 #include "platform/graphemes.h"
+#include "platform/memory_preferences.h"
+#include "platform/resources.h"
+#include "surface/key_ids.h"
 #include "platform/manual_queue.h"
 #include "wayland/input_method_document.h"
 #include "wayland/key_outbox.h"
@@ -213,17 +218,26 @@ TEST(KeyOutbox, ABarrierHoldsRequestsUntilReleasedOrTimedOut) {
 // queue runs; it then tells its surrounding text.
 class LaggingField : public InputMethodChannel, public KeySink {
  public:
-  explicit LaggingField(ManualQueue& queue) : keys(*this, queue), document(*this, keys) {
+  explicit LaggingField(ManualQueue& queue) : keys(*this, queue), document(*this, keys, queue) {
     keys.prepare();
     for (auto& callback : std::exchange(handled_, {})) callback();
     queue.advance(KeyOutbox::kKeymapSettle);
   }
 
   void commitString(const std::string& text) override { pendingText_ += text; }
+  void setPreedit(const std::string& text) override { pendingPreedit_ = text; }
   void commit() override {
+    const std::string was = before;
     before += pendingText_;
     pendingText_.clear();
-    answer();
+    preedit = pendingPreedit_;
+    if (stale) {
+      // A browser: the first answer shows the text from before the commit.
+      answerWith(was);
+      stalePending_ = true;
+    } else {
+      answer();
+    }
   }
   void uploadKeymap(const std::string&) override {}
   void whenHandled(std::function<void()> done) override { handled_.push_back(std::move(done)); }
@@ -242,38 +256,159 @@ class LaggingField : public InputMethodChannel, public KeySink {
       answer();
     }
   }
-  void answer() {
-    if (silent) return;
-    document.fieldSaid({before + after, static_cast<uint32_t>(before.size()),
-                        static_cast<uint32_t>(before.size()), hint, purpose});
+  void answer() { answerWith(before); }
+  // A stale field's later, true answer.
+  void catchUp() {
+    if (std::exchange(stalePending_, false)) answer();
   }
+  void answerWith(const std::string& shownBefore) {
+    if (silent) return;
+    std::string text = shownBefore + after;
+    if (masks) {
+      const size_t characters = Graphemes().boundaries(text).size() - 1;
+      text.clear();
+      for (size_t i = 0; i < characters; ++i) text += "●";
+    }
+    const auto cursor = static_cast<uint32_t>(masks ? text.size() : shownBefore.size());
+    document.fieldSaid({text, cursor, cursor, hint, purpose});
+  }
+  std::string shown() const { return before + preedit + after; }
 
-  std::string before, after;
+  std::string before, after, preedit;
   uint32_t hint = 0, purpose = 0;
   bool silent = false;
+  bool stale = false;  // answers each commit first with the text before it
+  bool masks = false;  // answers with its text masked (a password field)
   KeyOutbox keys;
   InputMethodDocument document;
 
  private:
-  std::string pendingText_;
+  std::string pendingText_, pendingPreedit_;
+  bool stalePending_ = false;
   std::vector<uint32_t> queuedKeys_;
   std::vector<std::function<void()>> handled_;
   Graphemes graphemes_;
 };
 
-TEST(InputMethodDocument, ARewriteAfterBackSpaceWaitsForTheFieldToApplyTheKey) {
+// In a password field the syllable being composed is preedit: each jamo
+// rewrites it there, with no key and nothing for the field to answer; the
+// next syllable or a word's end commits it.
+TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.purpose = 8;  // password
+  field.document.reset({"", 0, 0, 0, field.purpose});
+  field.document.insertText("ㅇ");
+  EXPECT_EQ(field.before, "");
+  EXPECT_EQ(field.preedit, "ㅇ");
+  field.document.replaceBackward(1, "아");
+  field.document.deleteBackward();
+  field.document.insertText("안");
+  EXPECT_EQ(field.preedit, "안");
+  EXPECT_EQ(field.document.contextBeforeInput(), "안");
+  field.document.replaceBackward(1, "아녀");  // the ㄴ moves on: 아 is done
+  EXPECT_EQ(field.before, "아");
+  EXPECT_EQ(field.preedit, "녀");
+  field.document.insertText(" ");
+  EXPECT_EQ(field.before, "아녀 ");
+  EXPECT_EQ(field.preedit, "");
+  field.runKeys();
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  // Left alone, a syllable is committed: the program reads it as text.
+  field.document.insertText("ㄱ");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter / 2);
+  EXPECT_EQ(field.preedit, "ㄱ");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter / 2);
+  EXPECT_EQ(field.before, "아녀 ㄱ");
+  EXPECT_EQ(field.preedit, "");
+  EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
+}
+
+// A field that answers promptly gets each syllable committed as it changes
+// (a preedit would be lost when the focus moves on); one that answers a
+// commit with the text from before it composes in preedit from then on.
+TEST(InputMethodDocument, OnlyFieldsThatAnswerLateComposeInPreedit) {
   ManualQueue queue;
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
-  field.document.insertText("ㅇ");
-  EXPECT_EQ(field.before, "ㅇ");
+  field.document.insertText("가");
+  EXPECT_EQ(field.before, "가");
+  EXPECT_EQ(field.preedit, "");
+  field.stale = true;
+  field.document.insertText("나");
+  EXPECT_EQ(field.before, "가나");  // its answer still says "가"
+  field.document.insertText("다");
+  EXPECT_EQ(field.before, "가나");
+  EXPECT_EQ(field.preedit, "다");
+  EXPECT_EQ(field.document.contextBeforeInput(), "가나다");
+}
+
+// Committed text is rewritten with the field's own BackSpace, and what
+// follows waits until the field applied the key.
+TEST(InputMethodDocument, ARewriteOfCommittedTextWaitsForTheFieldToApplyTheKey) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  field.document.insertText("a");
+  EXPECT_EQ(field.before, "a");
   field.document.deleteBackward();
-  field.document.insertText("아");
-  EXPECT_EQ(field.before, "ㅇ");  // the commit waits behind the key
-  EXPECT_EQ(field.document.contextBeforeInput(), "아");  // what the field will hold
+  field.document.insertText("b");
+  EXPECT_EQ(field.before, "a");  // the commit waits behind the key
+  EXPECT_EQ(field.document.contextBeforeInput(), "b");  // what the field will hold
   field.runKeys();
-  EXPECT_EQ(field.before, "아");
+  EXPECT_EQ(field.before, "b");
   EXPECT_EQ(field.document.unanswered(), 0u);
+}
+
+// The keyboard itself typing into fields that answer each commit with the
+// text from before it (browsers) or that mask their text (password fields):
+// Korean composes exactly, BACK inside a syllable too, and a jamo after a
+// pause still joins the syllable before it.
+TEST(InputMethodDocument, KoreanComposesInFieldsThatAnswerStaleOrMasked) {
+  struct Case {
+    const char* name;
+    bool stale, masks;
+  };
+  for (const Case& c : {Case{"prompt", false, false}, Case{"stale", true, false}, Case{"masked", false, true},
+                        Case{"stale and masked", true, true}}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.stale = c.stale;
+    field.masks = c.masks;
+    MemoryPreferences preferences;
+    RecordingFeedback feedback;
+    NameSetResources resources;
+    KeyboardViewController controller({queue, field.document, preferences, feedback, resources});
+    controller.viewDidLoad();
+    controller.viewWillAppear();
+    field.document.reset({"", 0, 0});
+    controller.fieldDidChange();
+    int n = 0;
+    for (const char* key : {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", "SPACE", "ㅂ", "ㅣ", "ㅁ", "ㅣ", "ㄹ", "SPACE", "ㄱ",
+                            "ㅏ", "PAUSE", "ㅇ", "BACK"}) {
+      if (std::string(key) == "PAUSE") {  // the syllable is committed meanwhile
+        queue.advance(InputMethodDocument::kPreeditCommitAfter + 0.5);
+        field.runKeys();
+        field.catchUp();
+        continue;
+      }
+      const std::string id = std::string(key) == "SPACE" ? keyid::kSpace
+                             : std::string(key) == "BACK" ? keyid::kBack
+                                                          : key;
+      controller.keyPressed(id, {0.5, 0.5}, id);
+      controller.keyReleased(id);
+      field.runKeys();
+      controller.textDidChange();
+      if (++n % 2 == 0) field.catchUp();  // the true answer comes now and then
+      controller.textDidChange();
+      queue.advance(0.15);
+    }
+    for (int i = 0; i < 10; ++i) {  // what waits for answers that never come goes in time
+      queue.advance(InputMethodDocument::kKeyAnswerWait);
+      field.runKeys();
+    }
+    EXPECT_EQ(field.shown(), "한글 비밀 가") << c.name;
+  }
 }
 
 TEST(InputMethodDocument, ATextTheKeyboardDidNotPredictIsTheFieldsOwn) {
@@ -305,7 +440,7 @@ TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
   }
   std::string expected;
   for (int i = 0; i < 100; ++i) expected += "각";
-  EXPECT_EQ(field.before, expected);
+  EXPECT_EQ(field.shown(), expected);
   EXPECT_LE(field.document.unanswered(), InputMethodDocument::kMaxUnanswered);
   EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
 }
@@ -317,25 +452,22 @@ TEST(InputMethodDocument, EditsForAFieldThatLostTheFocusReachNoOtherField) {
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
   field.silent = true;
-  for (int i = 0; i < 20; ++i) {
-    field.document.insertText("가");
-    field.document.deleteBackward();  // waits for an answer that never comes
-    field.document.insertText("각");
-  }
-  EXPECT_EQ(field.before, "가");  // 가 and its BackSpace went; the rest waits
+  field.document.insertText("a");
+  field.document.deleteBackward();  // waits for an answer that never comes
+  for (int i = 0; i < 20; ++i) field.document.insertText("b");
+  EXPECT_EQ(field.before, "a");  // a and its BackSpace went; the rest waits
   EXPECT_TRUE(field.keys.holding());
   field.document.leave();
   field.runKeys();
   EXPECT_EQ(field.before, "");
   // The next field: nothing of the old one arrives, now or later.
-  field.before.clear();
   field.silent = false;
   field.document.reset({"", 0, 0});
   queue.advance(10);
   field.runKeys();
-  EXPECT_EQ(field.before, "");
-  field.document.insertText("나");
-  EXPECT_EQ(field.before, "나");
+  EXPECT_EQ(field.shown(), "");
+  field.document.insertText("c");
+  EXPECT_EQ(field.shown(), "c");
 }
 
 TEST(InputMethodDocument, SelectionsAndArrowsArePredictedAsTheFieldMovesThem) {
