@@ -78,7 +78,6 @@ void InputMethodDocument::reset(const FieldState& state) {
   state_ = state;
   known_ = split(state);
   masked_ = known_ && masked(*state.text);
-  lagging_ = false;
 }
 
 void InputMethodDocument::leave() {
@@ -120,10 +119,7 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
     // Some fields (browsers) first answer a commit with the text from
     // before it: while edits are on their way, the text the field last
     // told is no news.
-    if (!predicted_.empty() && known_ && sameAround(*said, *known_)) {
-      lagging_ = true;
-      return;
-    }
+    if (!predicted_.empty() && known_ && sameAround(*said, *known_)) return;
     // A masked field telling its text again: the known text stands.
     if (masked_ && known_ && sameLengths(*said, *known_)) {
       answered(predicted_.size());
@@ -257,7 +253,7 @@ void InputMethodDocument::compose(const std::string& text) {
   }
 }
 
-bool InputMethodDocument::composesInPreedit() const { return lagging_ || isPrivate(); }
+bool InputMethodDocument::composesInPreedit() const { return isPrivate(); }
 
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;

@@ -44,16 +44,18 @@ struct FieldState {
 // (Return, BackSpace, moving the cursor) go through the virtual keyboard, in
 // order with the commits.
 //
-// A field that answers a commit with the text from before it (browsers) or
-// that is private (password fields, which mask their text) gets the Hangul
-// syllable at the end of what the keyboard typed not committed but shown as
-// preedit, until the next syllable, a word's end or anything else begins: a
-// jamo rewrites only that syllable (or moves its last consonant on to the
-// next one), so every rewrite happens here, with no answer of the field to
-// wait for and nothing deleted and typed again. A syllable left alone for a
-// moment is committed all the same. Fields that answer promptly and truly
-// get every syllable committed as it changes: a preedit is lost when the
-// focus moves on, and they need none.
+// A field that answers a commit with the text from before it (browsers) is
+// not taken at that word: while edits are on their way, the text it last
+// told is no news. A field that masks its text (password fields) tells only
+// its length, and the keyboard's own text stands for it when the lengths
+// agree. A private field gets the Hangul syllable at the end of what the
+// keyboard typed not committed but shown as preedit, until the next
+// syllable, a word's end or anything else begins: a jamo rewrites only that
+// syllable (or moves its last consonant on to the next one), so the rewrite
+// happens here, with nothing deleted and typed again in a field whose text
+// the keyboard cannot read. A syllable left alone for a moment is committed
+// all the same. Other fields get every syllable committed as it changes: a
+// preedit is lost when the focus moves on, and they need none.
 class InputMethodDocument final : public TextDocument {
  public:
   // Predicted states kept for a field that does not answer.
@@ -137,7 +139,6 @@ class InputMethodDocument final : public TextDocument {
   uint64_t answered_ = 0;  // of those, answered (or given up on)
   std::string preedit_;    // shown at the cursor, not yet committed
   bool masked_ = false;    // the field answered with masked text
-  bool lagging_ = false;   // the field answered a commit with the text before it
 
 };
 

@@ -324,23 +324,23 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
   EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
 }
 
-// A field that answers promptly gets each syllable committed as it changes
-// (a preedit would be lost when the focus moves on); one that answers a
-// commit with the text from before it composes in preedit from then on.
-TEST(InputMethodDocument, OnlyFieldsThatAnswerLateComposeInPreedit) {
+// A field that is not private gets each syllable committed as it changes (a
+// preedit is lost when the focus moves on), also one that answers a commit
+// with the text from before it: that answer is no news.
+TEST(InputMethodDocument, AStaleAnswerIsNoNews) {
   ManualQueue queue;
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
+  field.stale = true;
   field.document.insertText("가");
   EXPECT_EQ(field.before, "가");
   EXPECT_EQ(field.preedit, "");
-  field.stale = true;
+  EXPECT_EQ(field.document.contextBeforeInput(), "가");  // its answer still says ""
   field.document.insertText("나");
-  EXPECT_EQ(field.before, "가나");  // its answer still says "가"
-  field.document.insertText("다");
-  EXPECT_EQ(field.before, "가나");
-  EXPECT_EQ(field.preedit, "다");
-  EXPECT_EQ(field.document.contextBeforeInput(), "가나다");
+  EXPECT_EQ(field.document.contextBeforeInput(), "가나");
+  field.catchUp();
+  EXPECT_EQ(field.document.contextBeforeInput(), "가나");
+  EXPECT_EQ(field.document.unanswered(), 0u);
 }
 
 // Committed text is rewritten with the field's own BackSpace, and what

@@ -2,7 +2,8 @@
 // keys and on program windows, and shortcuts (ctrl+s). On wlroots it uses a
 // virtual pointer and a virtual keyboard; on KWin real touches and keys of
 // its fake-input protocol. Reads one command per line from stdin:
-//   key ID...          tap keys by id (positions from the keyboard's layout)
+//   key ID... [--pace MS]   tap keys by id (positions from the keyboard's
+//                      layout), MS apart (default: back to back)
 //   page NAME          which page the panel shows (hangul, english, number, symbol)
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "surface/key_layout.h"
 #include "fake-input-client-protocol.h"
@@ -95,8 +97,21 @@ class Driver {
     std::string command;
     if (!(in >> command) || command[0] == '#') return;
     if (command == "key") {
+      std::vector<std::string> ids;
+      int pace = 0;
       for (std::string id; in >> id;) {
-        const Point at = keyCentre(id);
+        if (id == "--pace") {
+          in >> pace;
+        } else {
+          ids.push_back(id);
+        }
+      }
+      for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0 && pace > 0) {
+          wl_display_flush(display_);
+          std::this_thread::sleep_for(std::chrono::milliseconds(pace));
+        }
+        const Point at = keyCentre(ids[i]);
         down(at.x, panelTop() + at.y);
         up();
       }
