@@ -4,9 +4,10 @@
 # password field report their values, which must be exactly what was typed.
 # Usage: firefox_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 #
-# Not yet one of the CTest tests: the <input> holds exactly what was typed,
-# but the first word typed into the next field after a focus move still
-# comes out broken in some runs.
+# Not yet one of the CTest tests: in most runs every field holds exactly
+# what was typed, but in some a syllable rewritten with BackSpace breaks
+# (Firefox applies the virtual keyboard's BackSpace long after the commits
+# around it, and ignores the protocol's own deletion).
 set -uo pipefail
 osk=$1 driver=$2
 
@@ -43,59 +44,49 @@ for _ in $(seq 1 600); do grep -q READY "$tmp/firefox.log" && break; sleep 0.1; 
 grep -q READY "$tmp/firefox.log" || fail "Firefox did not load the page"
 
 # Fields by their place on the page (points), below the browser's toolbar.
-read -r _ page_x page_y < <(grep -o "^READY .*" "$tmp/firefox.log" | head -n 1)
+read -r _ page_x page_y < <(grep -ao "^READY .*" "$tmp/firefox.log" | head -n 1)
+order=(input0 area0 edit0 input150 area150 edit150 lines secret)
 field_at() {
-  local y
-  case $1 in
-    input) y=30 ;; area) y=100 ;; edit) y=170 ;; secret) y=230 ;;
-  esac
-  echo "$((page_x + 180)) $((page_y + y))"
+  local i
+  for i in "${!order[@]}"; do
+    [ "${order[$i]}" = "$1" ] && echo "$((page_x + 300)) $((page_y + 22 + 45 * i))"
+  done
 }
 focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && visible true; }
 focus_field() { drive click $(field_at "$1"); focused "$1"; }
-holds() { [ "$(grep -ao "^$1\\[.*\\]" "$tmp/firefox.log" | tail -n 1)" = "$1[$2]" ]; }
-expect_field() {
-  await "$1 to hold '$2' (has '$(grep -ao "^$1\\[.*\\]" "$tmp/firefox.log" | tail -n 1)')" holds "$1" "$2"
-}
+value_of() { grep -ao "^$1\\[.*\\]" "$tmp/firefox.log" | tail -n 1; }
+holds() { [ "$(value_of "$1")" = "$1[$2]" ]; }
+expect_field() { await "$1 to hold '$2' (has '$(value_of "$1")')" holds "$1" "$2"; }
 
-# Korean and English, taps back to back and at a typist's pace.
+# Korean and English into each kind of field, taps back to back and at a
+# typist's pace: BACK inside a syllable takes its last jamo only.
 for pace in 0 150; do
-  for field in input area edit; do
+  for kind in input area edit; do
+    field=$kind$pace
     await "the panel for $field" focus_field "$field"
-    drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ --pace "$pace"
-    drive key SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ --pace "$pace"
-    drive key SPACE LANG
+    drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE LANG --pace "$pace"
     drive page english
-    drive key h i --pace "$pace"
-    drive key LANG
+    drive key h i LANG --pace "$pace"
     drive page hangul
-    # BACK inside a syllable takes its last jamo only.
     drive key SPACE ㄱ ㅏ ㅇ BACK --pace "$pace"
     expect_field "$field" "한글 안녕 hi 가"
-    # Empty it for the next pace: select all and delete.
-    drive ctrl a
-    drive key BACK
-    expect_field "$field" ""
   done
 done
 
-# Return in the input sends the form's Enter; in the textarea it is a new line.
-await "the panel for the textarea" focus_field area
+# Return in a textarea is a new line.
+await "the panel for the lines" focus_field lines
 drive key ㄱ ㅏ RETURN ㄴ ㅏ
-expect_field area $'가\n나'
+expect_field lines $'가\n나'
 
-# A focus move in the middle of a word: the rest goes to the new field only.
-drive ctrl a
-drive key BACK
-expect_field area ""
-await "the panel for the input" focus_field input
+# A focus move in the middle of a word: each field gets only its own jamo.
+await "the panel for input0 again" focus_field input0
 drive key ㄷ ㅏ
-await "the panel for the textarea again" focus_field area
+await "the panel for area0 again" focus_field area0
 drive key ㄹ ㅏ
-expect_field input "다"
-expect_field area "라"
+expect_field input0 "한글 안녕 hi 가다"
+expect_field area0 "한글 안녕 hi 가라"
 
-# A password field composes too, and nothing typed there is learned.
+# A password field composes too.
 await "the panel for the password" focus_field secret
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 expect_field secret "비밀"
