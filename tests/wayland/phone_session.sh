@@ -106,15 +106,16 @@ await "the panel to hide after the password" visible false
 entries_pid=$!
 pids+=("$entries_pid")
 entry_at() { [ "$1" = A ] && echo "180 27" || echo "180 101"; }
-focus_entry() { drive click $(entry_at "$1"); grep -q "FOCUS $1" "$tmp/entries.log" && visible true; }
+focus_entry() { drive click $(entry_at "$1"); last_focus_is "$1" && visible true; }
 holds() { [ "$(grep -o "^$1\[.*\]" "$tmp/entries.log" | tail -n 1)" = "$1[$2]" ]; }
+last_focus_is() { [ "$(grep '^FOCUS ' "$tmp/entries.log" | tail -n 1)" = "FOCUS $1" ]; }
 await "the panel for the first entry" focus_entry A
 drive key ㄱ ㅏ
 await "entry A to hold 가" holds A 가
 for round in 1 2 3; do
   for name in B A; do
     drive click $(entry_at "$name")
-    await "entry $name to take the focus" bash -c "tail -n 5 '$tmp/entries.log' | grep -q 'FOCUS $name'"
+    await "entry $name to take the focus" last_focus_is "$name"
     drive sleep 300
     visible true || fail "the panel hid when the focus moved to entry $name (round $round)"
     drive key ㄴ
