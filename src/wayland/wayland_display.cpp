@@ -34,17 +34,19 @@ T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
   return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
-struct Pending {
-  std::function<void()> done;
-};
-void syncDone(void* data, wl_callback* callback, uint32_t) {
-  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-  wl_callback_destroy(callback);
-  if (pending->done) pending->done();
-}
-const wl_callback_listener kSyncListener{syncDone};
-
 }  // namespace
+
+const wl_callback_listener WaylandDisplay::kSyncListener{&WaylandDisplay::syncDone};
+
+void WaylandDisplay::syncDone(void* data, wl_callback* callback, uint32_t) {
+  auto& self = *static_cast<WaylandDisplay*>(data);
+  const auto found = self.syncs_.find(callback);
+  wl_callback_destroy(callback);
+  if (found == self.syncs_.end()) return;
+  const std::function<void()> done = std::move(found->second);
+  self.syncs_.erase(found);
+  if (done) done();
+}
 
 const wl_registry_listener WaylandDisplay::kRegistryListener{&WaylandDisplay::global, &WaylandDisplay::globalRemove};
 
@@ -60,6 +62,9 @@ WaylandDisplay::WaylandDisplay() {
 WaylandDisplay::~WaylandDisplay() {
   notifier_.reset();
   if (!display_) return;
+  // Calls still waiting when the compositor went away never come.
+  for (auto& [callback, done] : syncs_) wl_callback_destroy(callback);
+  syncs_.clear();
   for (auto& [name, info] : outputs_) wl_output_destroy(info->output);
   if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
   if (inputPanel_) zwp_input_panel_v1_destroy(inputPanel_);
@@ -174,7 +179,8 @@ void WaylandDisplay::lost() {
 
 void WaylandDisplay::whenHandled(std::function<void()> done) {
   wl_callback* callback = wl_display_sync(display_);
-  wl_callback_add_listener(callback, &kSyncListener, new Pending{std::move(done)});
+  syncs_.emplace(callback, std::move(done));
+  wl_callback_add_listener(callback, &kSyncListener, this);
 }
 
 }  // namespace fumblo

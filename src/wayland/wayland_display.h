@@ -75,6 +75,8 @@ class WaylandDisplay {
   static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
   static void globalRemove(void* data, wl_registry* registry, uint32_t name);
   static void capabilities(void* data, wl_seat* seat, uint32_t caps);
+  static const wl_callback_listener kSyncListener;
+  static void syncDone(void* data, wl_callback* callback, uint32_t);
   void dispatch();
   void dispatchPendingAndFlush();
   void lost();
@@ -94,6 +96,8 @@ class WaylandDisplay {
   QObject owner_;  // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;
+  // What to call when each sync the compositor has not answered yet comes.
+  std::map<wl_callback*, std::function<void()>> syncs_;
 };
 
 }  // namespace fumblo
