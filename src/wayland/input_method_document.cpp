@@ -3,7 +3,6 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace fumblo {
 namespace {
@@ -175,14 +174,13 @@ void InputMethodDocument::commitPreedit() {
   if (!preedit_.empty()) send(preedit_, "");
 }
 
-bool InputMethodDocument::takeFromPreedit(size_t count) {
+std::optional<std::string> InputMethodDocument::preeditWithout(size_t count) const {
   std::string rest = preedit_;
   for (size_t i = 0; i < count; ++i) {
-    if (rest.empty()) return false;
+    if (rest.empty()) return std::nullopt;
     rest.resize(rest.size() - graphemes_.last(rest).size());
   }
-  preedit_ = std::move(rest);
-  return true;
+  return rest;
 }
 
 void InputMethodDocument::insertText(std::string_view text) {
@@ -209,10 +207,8 @@ void InputMethodDocument::insertText(std::string_view text) {
 }
 
 void InputMethodDocument::deleteBackward() {
-  const std::string shown = preedit_;
-  if (takeFromPreedit(1)) {
-    const std::string rest = std::exchange(preedit_, shown);
-    send("", rest);
+  if (auto rest = preeditWithout(1)) {
+    send("", std::move(*rest));
     return;
   }
   // The field's own BackSpace, not a request to delete surrounding bytes:
@@ -232,14 +228,12 @@ void InputMethodDocument::deleteBackward() {
 void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {
   // Within the preedit: one update of it. Reaching into committed text, or
   // a new line: BackSpace keys and commits as usual.
-  const std::string shown = preedit_;
-  if (text.find('\n') != std::string_view::npos || !takeFromPreedit(count)) {
+  const auto rest = preeditWithout(count);
+  if (text.find('\n') != std::string_view::npos || !rest) {
     TextDocument::replaceBackward(count, text);
     return;
   }
-  const std::string all = preedit_ + std::string(text);
-  preedit_ = shown;
-  compose(all);
+  compose(*rest + std::string(text));
 }
 
 void InputMethodDocument::compose(const std::string& text) {

@@ -118,9 +118,9 @@ class InputMethodDocument final : public TextDocument {
   // preedit where this field composes there, the rest is committed.
   void compose(const std::string& text);
   bool composesInPreedit() const;
-  // Takes count characters off the end of the preedit; false (and nothing
-  // changed) when it holds fewer.
-  bool takeFromPreedit(size_t count);
+  // The preedit without its last count characters; nothing when it holds
+  // fewer.
+  std::optional<std::string> preeditWithout(size_t count) const;
   // Whether the field shows its text masked.
   static bool masked(std::string_view text);
   // The same text as far as a field that masks it can tell: as many
