@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
   const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
   const QCommandLineOption show("show", "Show the panel at once, without waiting for a field or the shell.");
-  const QCommandLineOption trace("trace", "Print how long each field activation took to the panel's first frame.");
+  const QCommandLineOption trace("trace", "Print when a field takes or loses the focus, and how long each activation took to the panel's first frame.");
   parser.addOptions({data, dark, light, show, trace});
   parser.process(app);
 

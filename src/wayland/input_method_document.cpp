@@ -15,6 +15,8 @@ enum Purpose : uint32_t {
   normal = 0, alpha, digits, number, phone, url, email, name, password, pin, date, time, datetime, terminal
 };
 
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
 bool sameTail(std::string_view a, std::string_view b) { return utf8Tail(a) == utf8Tail(b); }
 bool sameHead(std::string_view a, std::string_view b) { return utf8Head(a) == utf8Head(b); }
 
@@ -50,6 +52,29 @@ bool InputMethodDocument::sameLengths(const Around& field, const Around& known) 
          sameLength(field.after, known.after);
 }
 
+InputMethodDocument::Around InputMethodDocument::withPlainSpaces(Around around) {
+  for (std::string* part : {&around.before, &around.selected, &around.after}) {
+    for (size_t at = part->find(kNoBreakSpace); at != std::string::npos; at = part->find(kNoBreakSpace, at)) {
+      part->replace(at, kNoBreakSpace.size(), " ");
+    }
+  }
+  return around;
+}
+
+bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& text) const {
+  if (sameAround(field, text)) return true;
+  // A browser may tell a preedit it showed as if it were text.
+  return std::any_of(recentPreedits_.begin(), recentPreedits_.end(), [&](const std::string& preedit) {
+    Around shown = text;
+    shown.before += preedit;
+    return sameAround(field, withPlainSpaces(std::move(shown)));
+  });
+}
+
+bool InputMethodDocument::sameText(const Around& field, const Around& predicted) {
+  return field.before + field.selected + field.after == predicted.before + predicted.selected + predicted.after;
+}
+
 bool InputMethodDocument::masked(std::string_view text) {
   const std::u32string points = codePoints(text);
   return !points.empty() && std::all_of(points.begin(), points.end(), [](char32_t c) {
@@ -83,6 +108,7 @@ void InputMethodDocument::leave() {
   keys_.dropQueued();
   answered(predicted_.size());
   preedit_.clear();  // the field that showed it is gone
+  recentPreedits_.clear();
   idleCommit_.cancel();
 }
 
@@ -99,26 +125,39 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
   if (said) {
     // The answer to one of the keyboard's edits: the later ones are still on
     // their way.
+    const Around plainSaid = withPlainSpaces(*said);
     for (size_t i = 0; i < predicted_.size(); ++i) {
       const auto& predicted = predicted_[i];
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
+        const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
         known_ = std::move(said);
         answered(i + 1);
+        if (confirmsAnEdit) answeredPromptly();
         return;
       }
-      // A masked field tells only how long its text is: the keyboard's own
-      // text stands for it.
-      if (masked_ && sameLengths(*said, *predicted)) {
+      // Text the keyboard typed, told differently: a browser's editable
+      // element shows a space at the end of a line as a no-break space, a
+      // browser may tell a new text with the cursor where it was before the
+      // edit, and a masked field tells only how long its text is. The
+      // keyboard's own text stands for the field's.
+      const Around plainPredicted = withPlainSpaces(*predicted);
+      const bool told = tellsWithPreedit(plainSaid, plainPredicted);
+      const bool cursorLags = !told && sameText(plainSaid, plainPredicted);
+      if (told || cursorLags || (masked_ && sameLengths(*said, *predicted))) {
+        if (cursorLags) answeredLate();
         known_ = predicted;
         answered(i + 1);
         return;
       }
     }
-    // Some fields (browsers) first answer a commit with the text from
-    // before it: while edits are on their way, the text the field last
-    // told is no news.
-    if (!predicted_.empty() && known_ && sameAround(*said, *known_)) return;
+    // The text the field last told, told again: no news. Some fields
+    // (browsers) first answer a commit with the text from before it, or
+    // with a preedit it showed, so the edits on their way still count.
+    if (known_ && tellsWithPreedit(plainSaid, withPlainSpaces(*known_))) {
+      if (!predicted_.empty()) answeredLate();
+      return;
+    }
     // A masked field telling its text again: the known text stands.
     if (masked_ && known_ && sameLengths(*said, *known_)) {
       answered(predicted_.size());
@@ -128,6 +167,18 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
   // Anything else is the field's own change and counts as is.
   known_ = std::move(said);
   answered(predicted_.size());
+}
+
+void InputMethodDocument::answeredLate() {
+  answersLate_ = true;
+  promptAnswers_ = 0;
+}
+
+void InputMethodDocument::answeredPromptly() {
+  if (!answersLate_ || ++promptAnswers_ < kPromptAnswersToTrust) return;
+  answersLate_ = false;
+  // Committed now, the syllable is rewritten like any other from here on.
+  if (!isPrivate()) commitPreedit();
 }
 
 void InputMethodDocument::predict(std::optional<Around> next) {
@@ -149,6 +200,10 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
 void InputMethodDocument::send(std::string committed, std::string preedit) {
   if (committed.empty() && preedit == preedit_) return;
   preedit_ = std::move(preedit);
+  if (!preedit_.empty()) {
+    recentPreedits_.push_back(preedit_);
+    if (recentPreedits_.size() > kRecentPreedits) recentPreedits_.pop_front();
+  }
   if (!committed.empty()) {
     // Predicted first: the field may answer while the request goes out.
     std::optional<Around> next = current();
@@ -247,7 +302,7 @@ void InputMethodDocument::compose(const std::string& text) {
   }
 }
 
-bool InputMethodDocument::composesInPreedit() const { return isPrivate(); }
+bool InputMethodDocument::composesInPreedit() const { return isPrivate() || answersLate_; }
 
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;

@@ -48,14 +48,22 @@ struct FieldState {
 // not taken at that word: while edits are on their way, the text it last
 // told is no news. A field that masks its text (password fields) tells only
 // its length, and the keyboard's own text stands for it when the lengths
-// agree. A private field gets the Hangul syllable at the end of what the
-// keyboard typed not committed but shown as preedit, until the next
-// syllable, a word's end or anything else begins: a jamo rewrites only that
-// syllable (or moves its last consonant on to the next one), so the rewrite
-// happens here, with nothing deleted and typed again in a field whose text
-// the keyboard cannot read. A syllable left alone for a moment is committed
-// all the same. Other fields get every syllable committed as it changes: a
-// preedit is lost when the focus moves on, and they need none.
+// agree.
+//
+// Where the field's answers cannot be trusted, the Hangul syllable at the
+// end of what the keyboard typed is not committed but shown as preedit,
+// until the next syllable, a word's end or anything else begins: a jamo
+// rewrites only that syllable (or moves its last consonant on to the next
+// one), so the rewrite happens here, with nothing deleted and typed again.
+// That is so in private fields (their text cannot be read) and in fields
+// that answer late (browsers apply a key sent for a rewrite after the
+// commits around it). A syllable left alone for a moment is committed all
+// the same. Fields that answer each commit promptly get every syllable
+// committed as it changes instead: some toolkits drop a preedit when the
+// focus moves on. Which kind of field this is shows only in its answers, so
+// the keyboard starts with the preedit and keeps the last evidence from
+// field to field: a stale answer turns the preedit on, a few prompt ones
+// turn it off.
 class InputMethodDocument final : public TextDocument {
  public:
   // Predicted states kept for a field that does not answer.
@@ -67,6 +75,8 @@ class InputMethodDocument final : public TextDocument {
   // its field's text without the preedit (a chat's send button would send
   // the message without its last syllable).
   static constexpr double kPreeditCommitAfter = 1.0;
+  // Prompt answers in a row that show a field applies commits at once.
+  static constexpr int kPromptAnswersToTrust = 4;
 
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
@@ -95,6 +105,7 @@ class InputMethodDocument final : public TextDocument {
 
   size_t unanswered() const { return predicted_.size(); }
   const std::string& preedit() const { return preedit_; }
+  bool answersLate() const { return answersLate_; }
 
  private:
   // The text around the cursor, split where the field's selection lies.
@@ -104,12 +115,23 @@ class InputMethodDocument final : public TextDocument {
   };
   static std::optional<Around> split(const FieldState& state);
   static bool sameAround(const Around& field, const Around& predicted);
+  // The text with each no-break space a plain one.
+  static Around withPlainSpaces(Around around);
+  // Whether the field tells the text, or the text and a preedit shown
+  // lately at its cursor.
+  bool tellsWithPreedit(const Around& field, const Around& text) const;
+  // The same text, wherever the cursor is.
+  static bool sameText(const Around& field, const Around& predicted);
   // What the field shows once it applied everything sent.
   const std::optional<Around>& current() const { return predicted_.empty() ? known_ : predicted_.back(); }
   void predict(std::optional<Around> next);
   // A key, then nothing more until the field has answered it.
   void pressKey(NamedKey key, std::optional<Around> next);
   void answered(size_t count);
+  // The field showed an edit as soon as it got it.
+  void answeredPromptly();
+  // The field showed an edit late, or only in part.
+  void answeredLate();
   // Sends text to commit and the new preedit, in one commit.
   void send(std::string committed, std::string preedit);
   // Commits the preedit as it stands (before anything but composing).
@@ -138,8 +160,12 @@ class InputMethodDocument final : public TextDocument {
   uint64_t made_ = 0;      // predictions made
   uint64_t answered_ = 0;  // of those, answered (or given up on)
   std::string preedit_;    // shown at the cursor, not yet committed
+  static constexpr size_t kRecentPreedits = 4;
+  std::deque<std::string> recentPreedits_;  // the last ones shown
   bool masked_ = false;    // the field answered with masked text
-
+  // Fields seen lately answer commits late; kept across fields.
+  bool answersLate_ = true;
+  int promptAnswers_ = 0;  // in a row, since the last stale one
 };
 
 }  // namespace fumblo

@@ -144,6 +144,7 @@ void Osk::sync() {
 
 void Osk::fieldActivated(const FieldState& state) {
   hiding_.cancel();
+  if (trace_) std::cerr << "fumblo-osk: a field has the focus\n";
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
@@ -162,6 +163,7 @@ void Osk::fieldChanged(const FieldState& state) {
 }
 
 void Osk::fieldDeactivated() {
+  if (trace_) std::cerr << "fumblo-osk: the field lost the focus\n";
   // What was meant for the field goes nowhere else, not even to the next one.
   fieldDocument_.leave();
   controller_->fieldDidChange();

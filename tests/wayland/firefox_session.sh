@@ -4,10 +4,9 @@
 # password field report their values, which must be exactly what was typed.
 # Usage: firefox_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 #
-# Not yet one of the CTest tests: in most runs every field holds exactly
-# what was typed, but in some a syllable rewritten with BackSpace breaks
-# (Firefox applies the virtual keyboard's BackSpace long after the commits
-# around it, and ignores the protocol's own deletion).
+# Firefox answers the keyboard's commits late, with the text from before
+# them, a stale cursor, a preedit it showed or a no-break space for a space:
+# every field here must still end exactly as typed, Korean composed.
 set -uo pipefail
 osk=$1 driver=$2
 
@@ -19,7 +18,7 @@ done
 source "$(dirname "$0")/phone_compositor.sh"
 
 data=$tmp/data
-"$osk" --data "$data" >"$tmp/osk.log" 2>&1 &
+"$osk" --data "$data" --trace >"$tmp/osk.log" 2>&1 &
 pids+=($!)
 await "the keyboard's bus name" bus GetVisible
 
@@ -52,8 +51,17 @@ field_at() {
     [ "${order[$i]}" = "$1" ] && echo "$((page_x + 300)) $((page_y + 22 + 45 * i))"
   done
 }
-focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && visible true; }
-focus_field() { drive click $(field_at "$1"); focused "$1"; }
+# A field is ready for taps once the page says it has the focus and the
+# keyboard has heard of one more field since the tap (the browser enables
+# its input method a moment after its page moves the focus).
+activations() { grep -c "a field has the focus" "$tmp/osk.log"; }
+focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && [ "$(activations)" -gt "$2" ] && visible true; }
+focus_field() {
+  local seen
+  seen=$(activations)
+  drive click $(field_at "$1")
+  await "the panel for $1" focused "$1" "$seen"
+}
 value_of() { grep -ao "^$1\\[.*\\]" "$tmp/firefox.log" | tail -n 1; }
 holds() { [ "$(value_of "$1")" = "$1[$2]" ]; }
 expect_field() { await "$1 to hold '$2' (has '$(value_of "$1")')" holds "$1" "$2"; }
@@ -63,7 +71,7 @@ expect_field() { await "$1 to hold '$2' (has '$(value_of "$1")')" holds "$1" "$2
 for pace in 0 150; do
   for kind in input area edit; do
     field=$kind$pace
-    await "the panel for $field" focus_field "$field"
+    focus_field "$field"
     drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE LANG --pace "$pace"
     drive page english
     drive key h i LANG --pace "$pace"
@@ -74,20 +82,20 @@ for pace in 0 150; do
 done
 
 # Return in a textarea is a new line.
-await "the panel for the lines" focus_field lines
+focus_field lines
 drive key ㄱ ㅏ RETURN ㄴ ㅏ
-expect_field lines $'가\n나'
+expect_field lines '가\n나'
 
 # A focus move in the middle of a word: each field gets only its own jamo.
-await "the panel for input0 again" focus_field input0
+focus_field input0
 drive key ㄷ ㅏ
-await "the panel for area0 again" focus_field area0
+focus_field area0
 drive key ㄹ ㅏ
 expect_field input0 "한글 안녕 hi 가다"
 expect_field area0 "한글 안녕 hi 가라"
 
 # A password field composes too.
-await "the panel for the password" focus_field secret
+focus_field secret
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 expect_field secret "비밀"
 echo "firefox session: ok"

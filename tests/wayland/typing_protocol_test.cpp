@@ -241,7 +241,10 @@ class LaggingField : public InputMethodChannel, public KeySink {
   }
   void uploadKeymap(const std::string&) override {}
   void whenHandled(std::function<void()> done) override { handled_.push_back(std::move(done)); }
-  void tap(uint32_t code, uint32_t) override { queuedKeys_.push_back(code); }
+  void tap(uint32_t code, uint32_t) override {
+    queuedKeys_.push_back(code);
+    if (code == Keymap::code(NamedKey::backspace)) ++backspaces;
+  }
 
   // The field's event queue runs.
   void runKeys() {
@@ -279,6 +282,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
   bool silent = false;
   bool stale = false;  // answers each commit first with the text before it
   bool masks = false;  // answers with its text masked (a password field)
+  int backspaces = 0;  // BackSpace keys sent
   KeyOutbox keys;
   InputMethodDocument document;
 
@@ -324,23 +328,72 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
   EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
 }
 
-// A field that is not private gets each syllable committed as it changes (a
-// preedit is lost when the focus moves on), also one that answers a commit
-// with the text from before it: that answer is no news.
-TEST(InputMethodDocument, AStaleAnswerIsNoNews) {
+// The syllable being composed is preedit until fields have shown that they
+// apply commits at once; then every syllable is committed as it changes (a
+// preedit is lost when the focus moves on in some toolkits). A field that
+// answers a commit with the text from before it (a browser) turns the
+// preedit on again: its answer is no news, and no key rewrites its text.
+TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   ManualQueue queue;
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
-  field.stale = true;
+  EXPECT_TRUE(field.document.answersLate());  // nothing known yet
   field.document.insertText("가");
-  EXPECT_EQ(field.before, "가");
+  EXPECT_EQ(field.preedit, "가");
+  // Each commit answered at once, a few times in a row.
+  for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
+  EXPECT_FALSE(field.document.answersLate());
+  field.document.insertText("다");
+  EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrust, ' ') + "다");
   EXPECT_EQ(field.preedit, "");
-  EXPECT_EQ(field.document.contextBeforeInput(), "가");  // its answer still says ""
-  field.document.insertText("나");
-  EXPECT_EQ(field.document.contextBeforeInput(), "가나");
+
+  // Another field, a browser's.
+  field.stale = true;
+  field.document.reset({"", 0, 0});
+  field.before.clear();
+  field.document.insertText("ㄹ");
+  EXPECT_TRUE(field.document.answersLate());
+  EXPECT_EQ(field.document.contextBeforeInput(), "ㄹ");  // its answer still says ""
+  field.document.replaceBackward(1, "라");  // the one rewrite made before it showed
+  field.runKeys();
+  field.document.insertText("마");
+  field.document.replaceBackward(1, "만");
+  field.document.replaceBackward(1, "마나");
+  EXPECT_EQ(field.before, "라마");
+  EXPECT_EQ(field.preedit, "나");
+  EXPECT_EQ(field.backspaces, 1);
+  EXPECT_EQ(field.document.contextBeforeInput(), "라마나");
   field.catchUp();
-  EXPECT_EQ(field.document.contextBeforeInput(), "가나");
-  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.document.contextBeforeInput(), "라마나");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);
+  EXPECT_EQ(field.before, "라마나");
+  EXPECT_EQ(field.document.unanswered(), 1u);  // the stale field has not told its text yet
+}
+
+// A browser tells the keyboard's own text in ways of its own; none of them
+// is the user's edit, which would end the word being composed.
+TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint32_t cursor;
+    size_t unanswered;
+  };
+  for (const Case& c : {Case{"the text from before", "", 0, 1}, Case{"a no-break space", "가\u00A0", 5, 0},
+                        Case{"the cursor from before", "가 ", 0, 0}, Case{"the preedit as text", "가 나", 7, 0},
+                        Case{"an older preedit as text", "가 ㄴ", 7, 0}}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.silent = true;
+    field.document.reset({"", 0, 0});
+    field.document.insertText("가 ");
+    field.document.insertText("ㄴ");
+    field.document.replaceBackward(1, "나");
+    field.document.fieldSaid({c.text, c.cursor, c.cursor});
+    EXPECT_EQ(field.document.contextBeforeInput(), "가 나") << c.name;
+    EXPECT_EQ(field.document.contextAfterInput(), "") << c.name;
+    EXPECT_EQ(field.document.unanswered(), c.unanswered) << c.name;
+  }
 }
 
 // Committed text is rewritten with the field's own BackSpace, and what
