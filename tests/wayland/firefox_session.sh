@@ -11,7 +11,7 @@ set -uo pipefail
 osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in phoc firefox-esr dbus-daemon dbus-send; do
+for tool in phoc firefox-esr dbus-daemon dbus-send sqlite3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 
@@ -94,8 +94,21 @@ drive key ㄹ ㅏ
 expect_field input0 "한글 안녕 hi 가다"
 expect_field area0 "한글 안녕 hi 가라"
 
-# A password field composes too.
+# The space bar's cursor drag (three characters to the left), then typing
+# lands at the moved cursor.
+focus_field input150
+drive drag SPACE 0 -30 -40 -50 -60
+drive key ㄴ ㅏ
+expect_field input150 "한글 안녕 h나i 가"
+
+# A password field composes too, and nothing typed there is stored: the
+# keyboard saves what it learned whenever a field takes the focus.
+record() { for f in "$data"/*.sqlite; do sqlite3 "$f" "SELECT key, hex(value) FROM prefs ORDER BY key"; done; }
 focus_field secret
+before=$(record)
+echo "$before" | grep -q . || fail "nothing was learned from the other fields"
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 expect_field secret "비밀"
+focus_field input0
+[ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 echo "firefox session: ok"
