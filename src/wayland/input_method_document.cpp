@@ -107,6 +107,7 @@ void InputMethodDocument::reset(const FieldState& state) {
 void InputMethodDocument::leave() {
   keys_.dropQueued();
   answered(predicted_.size());
+  probe_.cancel();
   preedit_.clear();  // the field that showed it is gone
   recentPreedits_.clear();
   idleCommit_.cancel();
@@ -126,7 +127,10 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
     // The answer to one of the keyboard's edits: the later ones are still on
     // their way.
     const Around plainSaid = withPlainSpaces(*said);
-    for (size_t i = 0; i < predicted_.size(); ++i) {
+    // Only what was sent can be answered (a key held back may lead to the
+    // text the field still holds).
+    const size_t sent = std::min<uint64_t>(predicted_.size(), sent_ > answered_ ? sent_ - answered_ : 0);
+    for (size_t i = 0; i < sent; ++i) {
       const auto& predicted = predicted_[i];
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
@@ -151,31 +155,79 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
         return;
       }
     }
-    // The text the field last told, told again: no news. Some fields
-    // (browsers) first answer a commit with the text from before it, or
-    // with a preedit it showed, so the edits on their way still count.
-    if (known_ && tellsWithPreedit(plainSaid, withPlainSpaces(*known_))) {
-      if (!predicted_.empty()) answeredLate();
-      return;
-    }
-    // A masked field telling its text again: the known text stands.
-    if (masked_ && known_ && sameLengths(*said, *known_)) {
-      answered(predicted_.size());
+    // The text the field last told, told again (a masked field: as long as
+    // it): no news. Some fields (browsers) first answer a commit with the
+    // text from before it, or with a preedit it showed, so the edits on
+    // their way still count.
+    const bool unchanged = known_ && (tellsWithPreedit(plainSaid, withPlainSpaces(*known_)) ||
+                                      (masked_ && sameLengths(*said, *known_)));
+    if (unchanged) {
+      if (predicted_.empty()) return;
+      // Said again and again while a deletion waits, the unchanged text
+      // means the field refused the edit (it is full, or it filters what it
+      // takes): see confirmBeforeDeleting.
+      if (deletionWaits()) ++unchangedAnswers_;
+      answeredLate();
       return;
     }
   }
-  // Anything else is the field's own change and counts as is.
+  // Anything else is the field's own change and counts as is. A BackSpace
+  // waiting to delete what the keyboard typed was made for a text the field
+  // does not hold: it goes nowhere, nor does what follows it.
   known_ = std::move(said);
+  if (deletionWaits()) {
+    contradicted();
+    return;
+  }
   answered(predicted_.size());
 }
 
+void InputMethodDocument::contradicted() {
+  // Edits still waiting were made for text the field does not hold: sent,
+  // a BackSpace among them would delete the field's own text.
+  keys_.dropQueued();
+  answered(predicted_.size());
+  answeredLate();
+}
+
 void InputMethodDocument::answeredLate() {
+  // A private field composes in the preedit anyway, and its masked answers
+  // tell little: it says nothing about the fields that follow. A field
+  // answers keys as it applies them, step by step and sometimes twice: only
+  // an answer to commits alone tells how the field answers them.
+  if (isPrivate() || commitTicket_ <= answered_ || keyTicket_ > answered_) return;
   answersLate_ = true;
   promptAnswers_ = 0;
 }
 
+bool InputMethodDocument::deletionWaits() const { return keys_.holding() && deletionTicket_ > answered_; }
+
+void InputMethodDocument::confirmBeforeDeleting() {
+  deletionTicket_ = made_;
+  unchangedAnswers_ = 0;
+  keys_.barrier(made_, kConfirmWait, [this] {
+    // A field that told its text unchanged refused what the BackSpace
+    // would delete; one that said nothing may just be slow.
+    if (unchangedAnswers_ == 0) return true;
+    contradicted();
+    return false;
+  });
+  askWhileHeld();
+}
+
+void InputMethodDocument::askWhileHeld() {
+  // An empty commit changes nothing, but the field tells its text again:
+  // a browser that answered with its text from before an edit tells the
+  // text with it a moment later.
+  probe_ = queue_.after(kAskEvery, [this] {
+    if (!keys_.holding() || predicted_.empty()) return;
+    channel_.commit();
+    askWhileHeld();
+  });
+}
+
 void InputMethodDocument::answeredPromptly() {
-  if (!answersLate_ || ++promptAnswers_ < kPromptAnswersToTrust) return;
+  if (isPrivate() || ++promptAnswers_ < kPromptAnswersToTrust || !answersLate_) return;
   answersLate_ = false;
   // Committed now, the syllable is rewritten like any other from here on.
   if (!isPrivate()) commitPreedit();
@@ -194,7 +246,10 @@ void InputMethodDocument::predict(std::optional<Around> next) {
 void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
   keys_.press(key);
   predict(std::move(next));
+  keyTicket_ = made_;
+  keys_.run([this, ticket = made_] { sent_ = ticket; });
   keys_.barrier(made_, kKeyAnswerWait);
+  askWhileHeld();
 }
 
 void InputMethodDocument::send(std::string committed, std::string preedit) {
@@ -212,8 +267,10 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
       next->selected.clear();
     }
     predict(std::move(next));
+    commitTicket_ = made_;
   }
-  keys_.run([this, committed, preedit = preedit_] {
+  keys_.run([this, committed, preedit = preedit_, ticket = made_] {
+    sent_ = ticket;
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
     channel_.commit();
@@ -268,7 +325,10 @@ void InputMethodDocument::deleteBackward() {
   }
   // The field's own BackSpace, not a request to delete surrounding bytes:
   // some toolkits count that request in characters, not bytes, and would
-  // delete more than one syllable.
+  // delete more than one syllable. A field that answers promptly first shows
+  // that it took what the key would delete: one that refused it answers with
+  // its text unchanged, and the key never goes.
+  if (known_ && !predicted_.empty()) confirmBeforeDeleting();
   std::optional<Around> next = current();
   if (next) {
     if (!next->selected.empty()) {

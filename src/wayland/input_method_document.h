@@ -50,6 +50,12 @@ struct FieldState {
 // its length, and the keyboard's own text stands for it when the lengths
 // agree.
 //
+// A BackSpace deletes only what the field has shown it holds: it waits for
+// the field's answer (asking again meanwhile), and a field that answers with
+// its text unchanged, or with text of its own, refused the edit before it
+// (it is full, or the cursor was elsewhere): the key and what follows it go
+// nowhere.
+//
 // Where the field's answers cannot be trusted, the Hangul syllable at the
 // end of what the keyboard typed is not committed but shown as preedit,
 // until the next syllable, a word's end or anything else begins: a jamo
@@ -60,10 +66,10 @@ struct FieldState {
 // commits around it). A syllable left alone for a moment is committed all
 // the same. Fields that answer each commit promptly get every syllable
 // committed as it changes instead: some toolkits drop a preedit when the
-// focus moves on. Which kind of field this is shows only in its answers, so
-// the keyboard starts with the preedit and keeps the last evidence from
-// field to field: a stale answer turns the preedit on, a few prompt ones
-// turn it off.
+// focus moves on. Which kind of field this is shows only in answers to
+// commits (keys are answered step by step), so the keyboard starts with the
+// preedit and keeps the last evidence from field to field: a stale answer
+// turns the preedit on, a few prompt ones turn it off.
 class InputMethodDocument final : public TextDocument {
  public:
   // Predicted states kept for a field that does not answer.
@@ -77,6 +83,12 @@ class InputMethodDocument final : public TextDocument {
   static constexpr double kPreeditCommitAfter = 1.0;
   // Prompt answers in a row that show a field applies commits at once.
   static constexpr int kPromptAnswersToTrust = 4;
+  // While edits wait for the field's answer, it is asked again this often.
+  static constexpr double kAskEvery = 0.04;
+  // How long a BackSpace waits for the field to show what it deletes. A
+  // field that answered meanwhile, but only with its text unchanged,
+  // refused the edit before it.
+  static constexpr double kConfirmWait = 0.5;
 
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
@@ -132,6 +144,13 @@ class InputMethodDocument final : public TextDocument {
   void answeredPromptly();
   // The field showed an edit late, or only in part.
   void answeredLate();
+  // The field refused an edit: those still waiting go nowhere.
+  void contradicted();
+  // A BackSpace waits until the field shows it holds what the key deletes.
+  void confirmBeforeDeleting();
+  bool deletionWaits() const;
+  // Asks the field for its text while edits wait for its answer.
+  void askWhileHeld();
   // Sends text to commit and the new preedit, in one commit.
   void send(std::string committed, std::string preedit);
   // Commits the preedit as it stands (before anything but composing).
@@ -159,13 +178,19 @@ class InputMethodDocument final : public TextDocument {
   std::deque<std::optional<Around>> predicted_;
   uint64_t made_ = 0;      // predictions made
   uint64_t answered_ = 0;  // of those, answered (or given up on)
+  uint64_t sent_ = 0;      // of those, sent to the field
+  uint64_t commitTicket_ = 0, keyTicket_ = 0;  // the last commit and key made
   std::string preedit_;    // shown at the cursor, not yet committed
   static constexpr size_t kRecentPreedits = 4;
   std::deque<std::string> recentPreedits_;  // the last ones shown
   bool masked_ = false;    // the field answered with masked text
-  // Fields seen lately answer commits late; kept across fields.
+  // Fields answer commits late: the last evidence, kept from field to
+  // field (the first field may well be a browser's).
   bool answersLate_ = true;
-  int promptAnswers_ = 0;  // in a row, since the last stale one
+  int promptAnswers_ = 0;  // in a row, since the last late one
+  uint64_t deletionTicket_ = 0;  // the edit a waiting BackSpace follows
+  int unchangedAnswers_ = 0;  // since that BackSpace began to wait
+  TaskHandle probe_;
 };
 
 }  // namespace fumblo

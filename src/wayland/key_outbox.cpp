@@ -35,8 +35,8 @@ void KeyOutbox::run(std::function<void()> request) {
   flush();
 }
 
-void KeyOutbox::barrier(uint64_t ticket, double timeout) {
-  pending_.push_back(Barrier{ticket, timeout});
+void KeyOutbox::barrier(uint64_t ticket, double timeout, std::function<bool()> proceed) {
+  pending_.push_back(Barrier{ticket, timeout, std::move(proceed)});
   flush();
 }
 
@@ -86,7 +86,13 @@ void KeyOutbox::flush() {
       if (barrier->ticket <= released_) continue;
       hold_ = Hold::barrier;
       heldTicket_ = barrier->ticket;
-      settle_ = queue_.after(barrier->timeout, [this] { resume(); });
+      settle_ = queue_.after(barrier->timeout, [this, proceed = barrier->proceed] {
+        if (proceed && !proceed()) {
+          dropQueued();
+        } else {
+          resume();
+        }
+      });
     } else if (const auto* key = std::get_if<Key>(&item)) {
       sink_.tap(key->code, key->keysym);
     } else {

@@ -47,8 +47,9 @@ class KeyOutbox {
   // Holds what follows until released or timed out: a program may apply
   // the protocol's requests as they arrive but keys only later, so a request
   // sent right after a key could overtake it. Tickets rise; releasing one
-  // releases every barrier with a ticket up to it.
-  void barrier(uint64_t ticket, double timeout);
+  // releases every barrier with a ticket up to it. On time-out, what waits
+  // goes on, unless proceed (asked then) says it must be dropped.
+  void barrier(uint64_t ticket, double timeout, std::function<bool()> proceed = {});
   void release(uint64_t ticket);
   // Whether keys are waiting for a keymap to settle or a barrier.
   bool holding() const { return hold_ != Hold::none; }
@@ -64,6 +65,7 @@ class KeyOutbox {
   struct Barrier {
     uint64_t ticket;
     double timeout;
+    std::function<bool()> proceed;
   };
   enum class Hold { none, keymap, barrier };
   struct Key {

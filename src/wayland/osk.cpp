@@ -144,7 +144,10 @@ void Osk::sync() {
 
 void Osk::fieldActivated(const FieldState& state) {
   hiding_.cancel();
-  if (trace_) std::cerr << "fumblo-osk: a field has the focus\n";
+  if (trace_) {
+    std::cerr << "fumblo-osk: a field has the focus (content hint " << state.hint << ", purpose " << state.purpose
+              << (state.text ? ", tells its text" : "") << ")\n";
+  }
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);

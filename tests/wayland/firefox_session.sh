@@ -52,9 +52,7 @@ field_at() {
   done
 }
 # A field is ready for taps once the page says it has the focus and the
-# keyboard has heard of one more field since the tap (the browser enables
-# its input method a moment after its page moves the focus).
-activations() { grep -c "a field has the focus" "$tmp/osk.log"; }
+# keyboard has been given one more field since the tap.
 focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && [ "$(activations)" -gt "$2" ] && visible true; }
 focus_field() {
   local seen

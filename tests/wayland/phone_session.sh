@@ -21,7 +21,7 @@ export XDG_CURRENT_DESKTOP=GNOME
 gsettings set org.gnome.desktop.interface color-scheme default
 
 data=$tmp/data
-"$osk" --data "$data" >"$tmp/osk.log" 2>&1 &
+"$osk" --data "$data" --trace >"$tmp/osk.log" 2>&1 &
 osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name" bus GetVisible
@@ -100,24 +100,44 @@ kill "$demo_pid"
 await "the panel to hide after the password" visible false
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 
-# 2b. Two fields in one window: the focus moves between them and back, and
-# the panel stays up. (Keys typed right after such a move can still reach
-# the field the focus left, a race not mended yet: this checks no text.)
+# 2b. Fields in one window: the focus moves between them and back, the panel
+# stays up, and each field gets only its own text. A full field refuses
+# what is typed and keeps its own text (nothing is deleted for a jamo that
+# never landed).
+seen=$(activations)
 /usr/bin/python3 "$(dirname "$0")/two_entries.py" >"$tmp/entries.log" 2>&1 &
 entries_pid=$!
 pids+=("$entries_pid")
-entry_at() { [ "$1" = A ] && echo "180 27" || echo "180 101"; }
+entry_at() { case $1 in A) echo "180 27" ;; B) echo "180 101" ;; C) echo "180 175" ;; esac; }
+holds() { [ "$(grep -o "^$1\[.*\]" "$tmp/entries.log" | tail -n 1)" = "$1[$2]" ]; }
+expect_entry() { await "entry $1 to hold '$2' (has '$(grep -o "^$1\[.*\]" "$tmp/entries.log" | tail -n 1)')" holds "$1" "$2"; }
 last_focus_is() { [ "$(grep '^FOCUS ' "$tmp/entries.log" | tail -n 1)" = "FOCUS $1" ]; }
-focus_entry() { drive click $(entry_at "$1"); last_focus_is "$1" && visible true; }
-await "the panel for the first entry" focus_entry A
+entry_ready() { last_focus_is "$1" && [ "$(activations)" -gt "$2" ] && visible true; }
+focus_entry() {
+  local seen
+  seen=$(activations)
+  drive click $(entry_at "$1")
+  await "entry $1 to take the focus" entry_ready "$1" "$seen"
+}
+await "the first entry to take the focus" entry_ready A "$seen"
+drive key ㄱ ㅏ
+expect_entry A 가
 for round in 1 2 3; do
   for name in B A; do
-    drive click $(entry_at "$name")
-    await "entry $name to take the focus" last_focus_is "$name"
+    focus_entry "$name"
+    drive key ㅏ
     drive sleep 300
     visible true || fail "the panel hid when the focus moved to entry $name (round $round)"
   done
 done
+expect_entry A 가ㅏㅏㅏ
+expect_entry B ㅏㅏㅏ
+focus_entry C
+drive key ㄱ ㅏ ㄴ ㅏ
+focus_entry A
+drive key ㅏ
+expect_entry A 가ㅏㅏㅏㅏ
+grep -q '^C\[' "$tmp/entries.log" && fail "the full entry changed: $(grep '^C\[' "$tmp/entries.log" | tr '\n' ' ')"
 kill "$entries_pid"
 await "the panel to hide after the entries" visible false
 
@@ -176,7 +196,7 @@ status=$?
 [ "$(taps)" -eq $((taps_before + 10)) ] || fail "SIGTERM after 10 taps: $taps_before taps stored before, $(taps) after"
 
 # 7. The compositor goes away: the keyboard saves and exits 0.
-"$osk" --data "$data" >"$tmp/osk.log" 2>&1 &
+"$osk" --data "$data" --trace >"$tmp/osk.log" 2>&1 &
 osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name again" bus GetVisible

@@ -3,6 +3,7 @@
 # helpers. Defines tmp, pids, fail, await, start_driver (the driver, $driver,
 # as a coprocess), drive (one driver command, answered "ok"), bus (a call to
 # the keyboard's sm.puri.OSK0 service), visible (whether the panel shows),
+# activations (the fields the keyboard was given),
 # start_editor and expect_doc (the GTK 4 print editor, read back) and
 # expect_qt (a QML field's text, read from its log).
 
@@ -52,6 +53,11 @@ drive() {
   echo "$*" >&"${DRIVER[1]}"
   read -r -t 20 line <&"${DRIVER[0]}" && [ "$line" = ok ] || fail "driver: $*"
 }
+# The keyboard (started with --trace, its output in $tmp/osk.log) counts the
+# fields it was given: a field is ready for taps once it has one more than
+# before the tap that focused it (a program enables its input method a moment
+# after it moves the focus).
+activations() { grep -c "a field has the focus" "$tmp/osk.log"; }
 bus() { dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 "sm.puri.OSK0.$1" "${@:2}"; }
 visible() { bus GetVisible | grep -q "boolean $1"; }
 

@@ -1,6 +1,7 @@
-# Two GTK 4 entries in one window, for moving the focus between fields of
-# one program: each entry prints its text as it changes ("A[...]", "B[...]")
-# and "FOCUS A" / "FOCUS B" when it takes the focus.
+# GTK 4 entries in one window, for moving the focus between fields of one
+# program: A and B, and C, which is full (at most 2 characters, holding
+# "보존"). Each entry prints its text as it changes ("A[...]") and "FOCUS A"
+# when it takes the focus.
 import sys
 
 import gi
@@ -20,8 +21,11 @@ def activate(app):
     window = Gtk.ApplicationWindow(application=app)
     window.set_decorated(False)  # the entries sit at known points from the top
     box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=40, margin_top=10, margin_start=10, margin_end=10)
-    for name in "AB":
+    for name in "ABC":
         entry = Gtk.Entry()
+        if name == "C":
+            entry.set_text("보존")
+            entry.set_max_length(2)
         watch(entry, name)
         box.append(entry)
     window.set_child(box)

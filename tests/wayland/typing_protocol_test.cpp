@@ -228,7 +228,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
   void setPreedit(const std::string& text) override { pendingPreedit_ = text; }
   void commit() override {
     const std::string was = before;
-    before += pendingText_;
+    if (Graphemes().boundaries(before + pendingText_).size() - 1 <= maxCharacters) before += pendingText_;
     pendingText_.clear();
     preedit = pendingPreedit_;
     if (stale) {
@@ -266,6 +266,10 @@ class LaggingField : public InputMethodChannel, public KeySink {
   }
   void answerWith(const std::string& shownBefore) {
     if (silent) return;
+    if (holdsAnswers) {
+      heldAnswers_.push_back(shownBefore);
+      return;
+    }
     std::string text = shownBefore + after;
     if (masks) {
       const size_t characters = Graphemes().boundaries(text).size() - 1;
@@ -276,6 +280,10 @@ class LaggingField : public InputMethodChannel, public KeySink {
     document.fieldSaid({text, cursor, cursor, hint, purpose});
   }
   std::string shown() const { return before + preedit + after; }
+  void releaseAnswers() {
+    holdsAnswers = false;
+    for (const auto& shownBefore : std::exchange(heldAnswers_, {})) answerWith(shownBefore);
+  }
 
   std::string before, after, preedit;
   uint32_t hint = 0, purpose = 0;
@@ -283,11 +291,14 @@ class LaggingField : public InputMethodChannel, public KeySink {
   bool stale = false;  // answers each commit first with the text before it
   bool masks = false;  // answers with its text masked (a password field)
   int backspaces = 0;  // BackSpace keys sent
+  size_t maxCharacters = SIZE_MAX;  // a commit that would go beyond is refused
+  bool holdsAnswers = false;  // answers wait for releaseAnswers()
   KeyOutbox keys;
   InputMethodDocument document;
 
  private:
   std::string pendingText_, pendingPreedit_;
+  std::vector<std::string> heldAnswers_;
   bool stalePending_ = false;
   std::vector<uint32_t> queuedKeys_;
   std::vector<std::function<void()>> handled_;
@@ -329,10 +340,11 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
 }
 
 // The syllable being composed is preedit until fields have shown that they
-// apply commits at once; then every syllable is committed as it changes (a
-// preedit is lost when the focus moves on in some toolkits). A field that
-// answers a commit with the text from before it (a browser) turns the
-// preedit on again: its answer is no news, and no key rewrites its text.
+// apply commits at once; then every syllable is committed as it changes
+// (some toolkits drop a preedit when the focus moves on). A field that
+// answers a commit with the text from before it (a browser, which also
+// applies keys late) turns the preedit on again: its answer is no news, and
+// a key rewrites only text the field has shown it holds.
 TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   ManualQueue queue;
   LaggingField field(queue);
@@ -347,27 +359,59 @@ TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrust, ' ') + "다");
   EXPECT_EQ(field.preedit, "");
 
-  // Another field, a browser's.
+  // A password field tells nothing about the fields after it.
+  field.masks = true;
+  field.document.reset({"", 0, 0, 0, 8});
+  field.before.clear();
+  field.document.insertText("ㅂ");
+  field.document.insertText(" ");
+  field.masks = false;
+  EXPECT_FALSE(field.document.answersLate());
+
+  // A browser's field.
   field.stale = true;
   field.document.reset({"", 0, 0});
   field.before.clear();
   field.document.insertText("ㄹ");
   EXPECT_TRUE(field.document.answersLate());
   EXPECT_EQ(field.document.contextBeforeInput(), "ㄹ");  // its answer still says ""
-  field.document.replaceBackward(1, "라");  // the one rewrite made before it showed
-  field.runKeys();
-  field.document.insertText("마");
-  field.document.replaceBackward(1, "만");
-  field.document.replaceBackward(1, "마나");
-  EXPECT_EQ(field.before, "라마");
-  EXPECT_EQ(field.preedit, "나");
+  field.document.replaceBackward(1, "라");
+  EXPECT_EQ(field.backspaces, 0);  // not before the field shows the ㄹ
+  queue.advance(InputMethodDocument::kAskEvery);  // asked again, it does
   EXPECT_EQ(field.backspaces, 1);
-  EXPECT_EQ(field.document.contextBeforeInput(), "라마나");
-  field.catchUp();
-  EXPECT_EQ(field.document.contextBeforeInput(), "라마나");
+  field.runKeys();
+  EXPECT_EQ(field.preedit, "라");
+  field.document.replaceBackward(1, "람");
+  field.document.replaceBackward(1, "라마");
+  EXPECT_EQ(field.before, "라");
+  EXPECT_EQ(field.preedit, "마");
+  EXPECT_EQ(field.backspaces, 1);
+  EXPECT_EQ(field.document.contextBeforeInput(), "라마");
   queue.advance(InputMethodDocument::kPreeditCommitAfter);
-  EXPECT_EQ(field.before, "라마나");
-  EXPECT_EQ(field.document.unanswered(), 1u);  // the stale field has not told its text yet
+  EXPECT_EQ(field.before, "라마");
+  EXPECT_EQ(field.document.contextBeforeInput(), "라마");
+}
+
+// A full field refuses a jamo. The keyboard, which took the jamo as typed,
+// would rewrite it with BackSpace and delete the field's own text: the key
+// waits until the field has shown it holds the jamo, and its refusal drops it.
+TEST(InputMethodDocument, AFieldThatRefusesAnEditKeepsItsText) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.maxCharacters = 6;
+  field.document.reset({"", 0, 0});
+  for (const char* letter : {"a", "b", "c", "d", "e", "f"}) field.document.insertText(letter);
+  ASSERT_FALSE(field.document.answersLate());
+  field.holdsAnswers = true;  // the refusal is on its way while the next jamo comes
+  field.document.insertText("ㄱ");
+  field.document.replaceBackward(1, "가");
+  EXPECT_EQ(field.backspaces, 0);
+  field.releaseAnswers();
+  queue.advance(1);
+  field.runKeys();
+  EXPECT_EQ(field.shown(), "abcdef");
+  EXPECT_EQ(field.backspaces, 0);
+  EXPECT_EQ(field.document.contextBeforeInput(), "abcdef");
 }
 
 // A browser tells the keyboard's own text in ways of its own; none of them
@@ -387,6 +431,7 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
     field.silent = true;
     field.document.reset({"", 0, 0});
     field.document.insertText("가 ");
+    field.document.fieldSaid({"", 0, 0});  // the browser answers late
     field.document.insertText("ㄴ");
     field.document.replaceBackward(1, "나");
     field.document.fieldSaid({c.text, c.cursor, c.cursor});
@@ -491,6 +536,11 @@ TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
     field.document.insertText("각");
     queue.advance(InputMethodDocument::kKeyAnswerWait);
   }
+  // Each BackSpace waits a while for the field to show what it deletes.
+  for (int i = 0; i < 2000; ++i) {
+    queue.advance(InputMethodDocument::kAskEvery);
+    field.runKeys();
+  }
   std::string expected;
   for (int i = 0; i < 100; ++i) expected += "각";
   EXPECT_EQ(field.shown(), expected);
@@ -506,15 +556,16 @@ TEST(InputMethodDocument, EditsForAFieldThatLostTheFocusReachNoOtherField) {
   field.document.reset({"", 0, 0});
   field.silent = true;
   field.document.insertText("a");
-  field.document.deleteBackward();  // waits for an answer that never comes
+  field.document.deleteBackward();  // waits for the field to show the a
   for (int i = 0; i < 20; ++i) field.document.insertText("b");
-  EXPECT_EQ(field.before, "a");  // a and its BackSpace went; the rest waits
+  EXPECT_EQ(field.before, "a");  // the rest waits behind the BackSpace
   EXPECT_TRUE(field.keys.holding());
   field.document.leave();
   field.runKeys();
-  EXPECT_EQ(field.before, "");
+  EXPECT_EQ(field.before, "a");
   // The next field: nothing of the old one arrives, now or later.
   field.silent = false;
+  field.before.clear();
   field.document.reset({"", 0, 0});
   queue.advance(10);
   field.runKeys();
