@@ -50,6 +50,14 @@ drive drag SPACE 0 -30 -40 -50 -60
 drive key ㄴ ㅏ
 expect_doc "안녕하세요 Hello나. 가"
 [ -n "$shots" ] && grim "$shots/osk-gtk.png"
+# A program that falls behind: the editor stops for 1.5 s while taps arrive
+# 100 ms apart, then catches up and holds exactly the text typed.
+kill -STOP "$gtk_pid"
+(sleep 1.5; kill -CONT "$gtk_pid") &
+drive key SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE \
+  ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ --pace 100
+wait $!
+expect_doc "안녕하세요 Hello나 한글 안녕 한글 안녕 한글 안녕 한글. 가"
 
 # The panel follows the desktop's style as it changes (through the portal).
 panel_pixel() { grim -g "1,490 1x1" -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' '; }
