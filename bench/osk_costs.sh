@@ -2,13 +2,15 @@
 # What fumblo-osk costs on a headless phone compositor (phoc, 360 × 720
 # points at scale 2) typing into the GTK 4 print editor: time from a field's
 # activation to the panel's first frame, memory idle and with the report
-# open, and CPU per tap. Prints each figure beside its goal.
+# open, and CPU per tap at a fast typist's pace (150 ms apart), with the
+# typed text checked exactly. Prints each figure beside its goal.
 # Usage: bench/osk_costs.sh [BUILD_DIR]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 driver=$build/tests/fumblo-wl-driver
 osk=$build/apps/fumblo-osk
+sim=$build/apps/fumblo-sim
 for tool in phoc gtk4-print-editor dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "osk_costs: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
@@ -37,21 +39,26 @@ for round in 1 2 3; do
     await "the panel to hide" visible false
   fi
 done
-first_frames=$(grep -o 'first frame [0-9.]* ms' "$tmp/osk.log" | awk '{ print $3 }' | tr '\n' ' ')
+frames=($(grep -o 'first frame [0-9.]* ms' "$tmp/osk.log" | awk '{ print $3 }'))
+[ "${#frames[@]}" -eq 3 ] || fail "expected three first frames, got: ${frames[*]}"
 sleep 1
 idle=$(mb "$osk_pid" VmRSS)
 
-# Taps on letter keys, typed into the editor.
-taps=480
+# Taps on every letter key and the space bar, 150 ms apart, typed into the
+# editor; the text must come out exactly as the jamo compose.
+pace=150
+rounds=10
 keys="ㅂ ㅈ ㄷ ㄱ ㅅ ㅛ ㅕ ㅑ ㅐ ㅔ ㅁ ㄴ ㅇ ㄹ ㅎ ㅗ ㅓ ㅏ ㅣ ㅋ ㅌ ㅊ ㅍ ㅠ"
+taps=$((rounds * 25))
+word=$(echo "$keys" | "$sim" compose)
+expected=$(for ((i = 0; i < rounds; ++i)); do printf '%s ' "$word"; done)
 before=$(cpu_ticks "$osk_pid")
-for ((i = 0; i < taps / 24; ++i)); do drive key $keys; done
+for ((i = 0; i < rounds; ++i)); do drive key $keys SPACE --pace "$pace"; done
 after=$(cpu_ticks "$osk_pid")
 per_tap=$(awk -v t="$((after - before))" -v n="$taps" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }')
 typing=$(mb "$osk_pid" VmRSS)
-drive ctrl s
-sleep 0.5
-typed=$(tr -d '\n' <"$tmp/doc3.txt" | wc -m)
+holds_typed() { drive ctrl s; [ "$(cat "$tmp/doc3.txt")" = "$expected" ]; }
+await "the editor to hold exactly the $taps taps typed (has '$(cat "$tmp/doc3.txt")')" holds_typed
 
 # The report screen inside the panel: hold the mascot, tap the 📊 pill.
 drive press 253 208
@@ -62,8 +69,9 @@ drive sleep 1500
 report=$(mb "$osk_pid" VmRSS)
 
 echo "fumblo-osk on headless phoc (360 × 720 points at scale 2), GTK 4 print editor"
-row "field activation to the panel's first frame (ms)" "$first_frames" "≤ 50 each"
+row "first show after start: activation to first frame (ms)" "${frames[0]}" "≤ 50"
+row "shown again: activation to first frame (ms)" "${frames[1]} ${frames[2]}" "≤ 30 each"
 row "RSS idle, panel shown (MB)" "$idle" "≤ 40"
 row "RSS after $taps taps (MB)" "$typing" "≤ 40"
 row "RSS with the report open (MB)" "$report" "(no goal; measured)"
-row "CPU per tap (ms; the editor got $typed characters)" "$per_tap" "≤ 1"
+row "CPU per tap at $pace ms apart (ms; text exact)" "$per_tap" "≤ 1"
