@@ -49,6 +49,9 @@ void Learner::load() {
   store_->transact([this] {
     base_ = storedRecord();
     resets_ = storedResets();
+    // An unreadable record is replaced by the next save, even of nothing.
+    const auto bytes = store_->data(kStoreKey);
+    storedIsBase_ = !bytes || decodeLearnData(*bytes).has_value();
   });
   // A store that cannot be read yet reads as empty: everything learned from
   // here on is added to whatever the record holds once it can be reached.
@@ -72,6 +75,9 @@ void Learner::saveSoon() {
 }
 
 bool Learner::saveNow() {
+  // Nothing learned since the last save: nothing to write (a burst of focus
+  // changes must not become a burst of writes).
+  if (data == base_ && resets_ != kResetsUnknown && storedIsBase_) return true;
   LearnData merged;
   int64_t resets = 0;
   bool encoded = true, written = false;
@@ -95,6 +101,7 @@ bool Learner::saveNow() {
   data = std::move(merged);
   base_ = data;
   resets_ = resets;
+  storedIsBase_ = true;
   return true;
 }
 

@@ -102,6 +102,7 @@ class Learner {
   // then: what it learned since is `data` minus `base_`.
   LearnData base_;
   int64_t resets_ = 0;
+  bool storedIsBase_ = false;  // the store holds base_ as read or written
   // The store could not be read at load: the first save that lands adds
   // to the record whatever resets it went through.
   static constexpr int64_t kResetsUnknown = -1;

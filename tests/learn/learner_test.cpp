@@ -87,6 +87,19 @@ TEST_F(LearnerTest, ADestroyedLearnerNeverSaves) {
   EXPECT_TRUE(suite->writes.empty());
 }
 
+// A field change saves: a burst of them with nothing learned writes nothing.
+TEST_F(LearnerTest, ASaveWithNothingNewWritesNothing) {
+  Learner learner = make();
+  learner.saveNow();
+  EXPECT_TRUE(suite->writes.empty());
+  learner.data.conf["ㄱ>ㅋ"] = 1;
+  learner.saveNow();
+  const size_t written = suite->writes.size();
+  EXPECT_GT(written, 0u);
+  for (int i = 0; i < 100; ++i) learner.saveNow();
+  EXPECT_EQ(suite->writes.size(), written);
+}
+
 TEST_F(LearnerTest, AnUnreadableRecordLoadsFreshAndStaysUntilTheNextSave) {
   storeText("[\"not a record\"]");
   Learner learner = make();

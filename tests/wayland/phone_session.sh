@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Wayland keyboard on a headless phone compositor (phoc), typing into
 # programs nobody here wrote: the GTK 4 print editor (input-method protocol),
-# a GTK 4 password field, and a Qt Quick TextField (plain keys).
+# a GTK 4 password field, GTK 4 entries that move the focus (a full one, and
+# a storm of moves), and a Qt Quick TextField (plain keys).
 # Usage: phone_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER [SCREENSHOT_DIR]
 set -uo pipefail
 osk=$1 driver=$2 shots=${3:-}
@@ -148,6 +149,27 @@ expect_entry A 가ㅏㅏㅏㅏ
 grep -q '^C\[' "$tmp/entries.log" && fail "the full entry changed: $(grep '^C\[' "$tmp/entries.log" | tr '\n' ' ')"
 kill "$entries_pid"
 await "the panel to hide after the entries" visible false
+
+# 2c. An activation storm: two entries take the focus from each other 2,000
+# times as fast as GTK can. The keyboard keeps up (the compositor drops a
+# client that falls behind), stays connected and types into the entry that
+# ends with the focus.
+seen=$(activations)
+/usr/bin/python3 "$(dirname "$0")/focus_storm.py" >"$tmp/storm.log" 2>&1 &
+storm_pid=$!
+pids+=("$storm_pid")
+storm_over() { grep -q DONE "$tmp/storm.log" && [ "$(activations)" -ge "$((seen + 2000))" ]; }
+for _ in $(seq 1 600); do
+  storm_over && break
+  kill -0 "$osk_pid" 2>/dev/null || fail "the keyboard ended in an activation storm"
+  sleep 0.1
+done
+storm_over || fail "the storm did not end ($(($(activations) - seen)) activations seen)"
+await "the panel after the storm" visible true
+drive key ㄱ ㅏ
+await "the storm's entry to hold 가" grep -q '^A\[가\]' "$tmp/storm.log"
+kill "$storm_pid"
+await "the panel to hide after the storm" visible false
 
 # 3. The shell shows and hides the panel over the bus.
 bus SetVisible boolean:true >/dev/null
