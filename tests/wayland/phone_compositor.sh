@@ -6,10 +6,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/session_helpers.sh"
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
 
-# A phone-sized output at scale 2: 360 × 720 points.
-cat >"$tmp/phoc.ini" <<'INI'
+# A phone-sized output at scale 2: 360 × 720 points; Xwayland when the
+# sourcing script sets phoc_xwayland=true.
+cat >"$tmp/phoc.ini" <<INI
 [core]
-xwayland=false
+xwayland=${phoc_xwayland:-false}
 
 [output:HEADLESS-1]
 mode = 720x1440
