@@ -230,7 +230,7 @@ void InputMethodDocument::answeredPromptly() {
   if (isPrivate() || ++promptAnswers_ < kPromptAnswersToTrust || !answersLate_) return;
   answersLate_ = false;
   // Committed now, the syllable is rewritten like any other from here on.
-  if (!isPrivate()) commitPreedit();
+  commitPreedit();
 }
 
 void InputMethodDocument::predict(std::optional<Around> next) {
