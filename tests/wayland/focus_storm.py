@@ -1,6 +1,7 @@
 # A GTK 4 window whose two entries take the focus from each other as fast as
-# GTK can, 2,000 times (each move disables one field's text input and
-# enables the other's): an activation storm for the keyboard. Prints "DONE"
+# GTK can, 2,000 times or as often as the first argument says (each move
+# disables one field's text input and enables the other's): an activation
+# storm for the keyboard. Prints "DONE"
 # when the storm is over, "A[...]" when entry A changes and "FOCUS A" when
 # it takes the focus afterwards.
 import sys
@@ -10,7 +11,7 @@ import gi
 gi.require_version("Gtk", "4.0")
 from gi.repository import GLib, Gtk  # noqa: E402
 
-MOVES = 2000
+MOVES = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
 
 
 def activate(app):

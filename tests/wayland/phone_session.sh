@@ -153,12 +153,15 @@ await "the panel to hide after the entries" visible false
 # 2c. An activation storm: two entries take the focus from each other 2,000
 # times as fast as GTK can. The keyboard keeps up (the compositor drops a
 # client that falls behind), stays connected and types into the entry that
-# ends with the focus.
+# ends with the focus. A keyboard slowed down several times by the
+# sanitizers gets a tenth of the storm.
+moves=2000
+[ -n "${FUMBLO_SLOW_KEYBOARD:-}" ] && moves=200
 seen=$(activations)
-/usr/bin/python3 "$(dirname "$0")/focus_storm.py" >"$tmp/storm.log" 2>&1 &
+/usr/bin/python3 "$(dirname "$0")/focus_storm.py" "$moves" >"$tmp/storm.log" 2>&1 &
 storm_pid=$!
 pids+=("$storm_pid")
-storm_over() { grep -q DONE "$tmp/storm.log" && [ "$(activations)" -ge "$((seen + 2000))" ]; }
+storm_over() { grep -q DONE "$tmp/storm.log" && [ "$(activations)" -ge "$((seen + moves))" ]; }
 for _ in $(seq 1 600); do
   storm_over && break
   kill -0 "$osk_pid" 2>/dev/null || fail "the keyboard ended in an activation storm"
