@@ -67,7 +67,7 @@ bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& te
   return std::any_of(recentPreedits_.begin(), recentPreedits_.end(), [&](const std::string& preedit) {
     Around shown = text;
     shown.before += preedit;
-    return sameAround(field, withPlainSpaces(std::move(shown)));
+    return sameAround(field, shown);
   });
 }
 
@@ -187,7 +187,6 @@ void InputMethodDocument::contradicted() {
   // a BackSpace among them would delete the field's own text.
   keys_.dropQueued();
   answered(predicted_.size());
-  answeredLate();
 }
 
 void InputMethodDocument::answeredLate() {

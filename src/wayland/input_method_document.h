@@ -130,7 +130,7 @@ class InputMethodDocument final : public TextDocument {
   // The text with each no-break space a plain one.
   static Around withPlainSpaces(Around around);
   // Whether the field tells the text, or the text and a preedit shown
-  // lately at its cursor.
+  // lately at its cursor (both with plain spaces).
   bool tellsWithPreedit(const Around& field, const Around& text) const;
   // The same text, wherever the cursor is.
   static bool sameText(const Around& field, const Around& predicted);
