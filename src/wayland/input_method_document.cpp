@@ -195,6 +195,9 @@ void InputMethodDocument::answeredLate() {
   // answers keys as it applies them, step by step and sometimes twice: only
   // an answer to commits alone tells how the field answers them.
   if (isPrivate() || commitTicket_ <= answered_ || keyTicket_ > answered_) return;
+  // GTK may tell a key's result twice, the second time after the next
+  // commit went out: that is no sign of a late field.
+  if (keyTicket_ == answered_) return;
   answersLate_ = true;
   promptAnswers_ = 0;
 }

@@ -227,6 +227,8 @@ class LaggingField : public InputMethodChannel, public KeySink {
   void commitString(const std::string& text) override { pendingText_ += text; }
   void setPreedit(const std::string& text) override { pendingPreedit_ = text; }
   void commit() override {
+    // A key's answer told again, late (GTK does this now and then).
+    if (auto again = std::exchange(repeated_, std::nullopt)) answerWith(*again);
     const std::string was = before;
     if (Graphemes().boundaries(before + pendingText_).size() - 1 <= maxCharacters) before += pendingText_;
     pendingText_.clear();
@@ -257,6 +259,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
         before.resize(before.size() - last.size());
       }
       answer();
+      if (repeatsKeyAnswers) repeated_ = before;
     }
   }
   void answer() { answerWith(before); }
@@ -293,12 +296,14 @@ class LaggingField : public InputMethodChannel, public KeySink {
   int backspaces = 0;  // BackSpace keys sent
   size_t maxCharacters = SIZE_MAX;  // a commit that would go beyond is refused
   bool holdsAnswers = false;  // answers wait for releaseAnswers()
+  bool repeatsKeyAnswers = false;  // tells a key's result again at the next commit
   KeyOutbox keys;
   InputMethodDocument document;
 
  private:
   std::string pendingText_, pendingPreedit_;
   std::vector<std::string> heldAnswers_;
+  std::optional<std::string> repeated_;
   bool stalePending_ = false;
   std::vector<uint32_t> queuedKeys_;
   std::vector<std::function<void()>> handled_;
@@ -358,6 +363,15 @@ TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   field.document.insertText("다");
   EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrust, ' ') + "다");
   EXPECT_EQ(field.preedit, "");
+  // A key's result told again after the next commit went out is no sign of
+  // a late field.
+  field.repeatsKeyAnswers = true;
+  field.document.deleteBackward();
+  field.runKeys();
+  field.document.insertText("라");
+  EXPECT_FALSE(field.document.answersLate());
+  field.repeatsKeyAnswers = false;
+  field.backspaces = 0;
 
   // A password field tells nothing about the fields after it.
   field.masks = true;
