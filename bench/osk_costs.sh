@@ -45,20 +45,47 @@ sleep 1
 idle=$(mb "$osk_pid" VmRSS)
 
 # Taps on every letter key and the space bar, 150 ms apart, typed into the
-# editor; the text must come out exactly as the jamo compose.
+# editor; the text must come out exactly as the jamo compose. Typed twice:
+# with the phone's feedback service playing every key-down (the keyboard
+# asks the bus to start it), then with the service gone (silent keys).
 pace=150
 rounds=10
 keys="ㅂ ㅈ ㄷ ㄱ ㅅ ㅛ ㅕ ㅑ ㅐ ㅔ ㅁ ㄴ ㅇ ㄹ ㅎ ㅗ ㅓ ㅏ ㅣ ㅋ ㅌ ㅊ ㅍ ㅠ"
 taps=$((rounds * 25))
 word=$(echo "$keys" | "$sim" compose)
-expected=$(for ((i = 0; i < rounds; ++i)); do printf '%s ' "$word"; done)
-before=$(cpu_ticks "$osk_pid")
-for ((i = 0; i < rounds; ++i)); do drive key $keys SPACE --pace "$pace"; done
-after=$(cpu_ticks "$osk_pid")
-per_tap=$(awk -v t="$((after - before))" -v n="$taps" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }')
-typing=$(mb "$osk_pid" VmRSS)
+expected=
+typed=0
+# type_rounds: types the rounds; sets per_tap (CPU ms per tap) and checks the text.
+type_rounds() {
+  local before after i
+  before=$(cpu_ticks "$osk_pid")
+  for ((i = 0; i < rounds; ++i)); do drive key $keys SPACE --pace "$pace"; done
+  after=$(cpu_ticks "$osk_pid")
+  per_tap=$(awk -v t="$((after - before))" -v n="$taps" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }')
+  typed=$((typed + taps))
+  expected+=$(for ((i = 0; i < rounds; ++i)); do printf '%s ' "$word"; done)
+  await "the editor to hold exactly the taps typed (has '$(cat "$tmp/doc3.txt")')" holds_typed
+}
 holds_typed() { drive ctrl s; [ "$(cat "$tmp/doc3.txt")" = "$expected" ]; }
-await "the editor to hold exactly the $taps taps typed (has '$(cat "$tmp/doc3.txt")')" holds_typed
+feedback_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetConnectionUnixProcessID \
+    string:org.sigxcpu.Feedback 2>/dev/null | awk '/uint32/ { print $2 }'
+}
+asked=n/a
+per_tap_feedback=n/a
+if [ -n "$(feedback_pid)" ]; then
+  dbus-monitor --session "type='method_call',member='TriggerFeedback'" >"$tmp/monitor.log" 2>&1 &
+  pids+=("$!")
+  await "the bus monitor" grep -q NameLost "$tmp/monitor.log"
+  type_rounds
+  per_tap_feedback=$per_tap
+  sleep 0.5
+  asked=$(grep -c 'member=TriggerFeedback' "$tmp/monitor.log")
+  kill "$(feedback_pid)"
+  await "the keyboard to hear the feedback service go" grep -q "keys are silent" "$tmp/osk.log"
+fi
+type_rounds
+typing=$(mb "$osk_pid" VmRSS)
 
 # The report screen inside the panel: hold the mascot, tap the 📊 pill.
 drive press 253 208
@@ -72,6 +99,8 @@ echo "fumblo-osk on headless phoc (360 × 720 points at scale 2), GTK 4 print ed
 row "first show after start: activation to first frame (ms)" "${frames[0]}" "≤ 50"
 row "shown again: activation to first frame (ms)" "${frames[1]} ${frames[2]}" "≤ 30 each"
 row "RSS idle, panel shown (MB)" "$idle" "≤ 40"
-row "RSS after $taps taps (MB)" "$typing" "≤ 40"
+row "RSS after $typed taps (MB)" "$typing" "≤ 40"
 row "RSS with the report open (MB)" "$report" "(no goal; measured)"
-row "CPU per tap at $pace ms apart (ms; text exact)" "$per_tap" "≤ 1"
+row "CPU per tap at $pace ms apart, feedback on (ms)" "$per_tap_feedback" "≤ 1 (text exact)"
+row "feedback events asked for those $taps taps" "$asked" "= $taps"
+row "CPU per tap at $pace ms apart, silent keys (ms)" "$per_tap" "≤ 1 (text exact)"

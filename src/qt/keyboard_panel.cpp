@@ -16,7 +16,7 @@ KeyboardPanel::KeyboardPanel(const Options& options)
     : preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
       resources_(options.resourceDirs),
       controller_(std::make_unique<KeyboardViewController>(
-          KeyboardServices{queue_, document_, preferences_, feedback_, resources_})),
+          KeyboardServices{queue_, document_, preferences_, *feedback_, resources_})),
       canvas_(controller_->view(), resources_, [this](const QRect& area) {
         if (area.isEmpty()) {
           update();

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "feedback/system_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
 #include "qt/input_method_document.h"
 #include "qt/keyboard_canvas.h"
 #include "qt/qt_main_queue.h"
 #include "qt/report_canvas.h"
-#include "qt/silent_feedback.h"
 
 namespace fumblo {
 
@@ -57,7 +57,7 @@ class KeyboardPanel final : public QRasterWindow {
   QtMainQueue queue_;
   InputMethodDocument document_;
   SqlitePreferences preferences_;
-  SilentFeedback feedback_;
+  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo");
   DirectoryResources resources_;
   std::unique_ptr<KeyboardViewController> controller_;
   KeyboardCanvas canvas_;

@@ -28,7 +28,7 @@ KeyboardWindow::KeyboardWindow(const Options& options)
   setFixedSize(static_cast<int>(options.phone.width * options.scale),
                static_cast<int>(options.phone.height * options.scale));
   controller_ = std::make_unique<KeyboardViewController>(
-      KeyboardServices{queue_, document_, preferences_, feedback_, resources_});
+      KeyboardServices{queue_, document_, preferences_, *feedback_, resources_});
   keyboard_ = new KeyboardWidget(controller_->view(), resources_, this);
   keyboard_->setScale(options.scale);
 

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "feedback/system_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
 #include "qt/keyboard_widget.h"
-#include "qt/silent_feedback.h"
 #include "qt/plain_text_document.h"
 #include "qt/qt_main_queue.h"
 
@@ -52,7 +52,7 @@ class KeyboardWindow final : public QWidget {
   QPlainTextEdit* field_;
   PlainTextDocument document_;
   SqlitePreferences preferences_;
-  SilentFeedback feedback_;
+  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo-keyboard");
   DirectoryResources resources_;
   std::unique_ptr<KeyboardViewController> controller_;
   KeyboardWidget* keyboard_;

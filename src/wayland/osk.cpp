@@ -34,7 +34,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       keysDocument_(keys_),
       document_(keysDocument_),
       controller_(std::make_unique<KeyboardViewController>(
-          KeyboardServices{queue_, document_, preferences_, feedback_, resources_})),
+          KeyboardServices{queue_, document_, preferences_, *feedback_, resources_})),
       panel_(display, controller_->view(), resources_, backend_->panelRole()),
       input_(display, controller_->view(), [this] { return panel_.surface(); }),
       service_([this](bool on) { setVisible(on); }, [this] { return visible(); }),

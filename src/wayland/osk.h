@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "feedback/system_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
 #include "qt/qt_main_queue.h"
-#include "qt/silent_feedback.h"
 #include "wayland/colour_scheme.h"
 #include "wayland/input_method_backend.h"
 #include "wayland/input_method_document.h"
@@ -67,7 +67,7 @@ class Osk final {
   WaylandDisplay& display_;
   QtMainQueue queue_;
   SqlitePreferences preferences_;
-  SilentFeedback feedback_;
+  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo-osk");
   DirectoryResources resources_;
   std::unique_ptr<InputMethodBackend> backend_;
   KeyOutbox keys_;

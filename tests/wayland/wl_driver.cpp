@@ -7,6 +7,7 @@
 //   page NAME          which page the panel shows (hangul, english, number, symbol)
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
+//   hold ID            a finger held on a key (lift it with release)
 //   drag ID DX...      press a key, move by each DX from its centre (120 ms
 //                      apart), then lift: the space bar's cursor drag
 //   click X Y          tap a point of the screen, in points
@@ -145,6 +146,11 @@ class Driver {
         moveTo(at.x + dx, panelTop() + at.y);
       }
       up();
+    } else if (command == "hold") {
+      std::string id;
+      in >> id;
+      const Point at = keyCentre(id);
+      down(at.x, panelTop() + at.y);
     } else if (command == "release") {
       up();
     } else if (command == "sleep") {

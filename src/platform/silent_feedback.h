@@ -4,7 +4,7 @@
 
 namespace fumblo {
 
-// A desktop has no haptics and no input click; feedback is silent.
+// Plays nothing: where the system has no feedback service, keys are silent.
 class SilentFeedback final : public Feedback {
  public:
   void playInputClick() override {}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/feedback.h"
+
+namespace fumblo {
+
+// Plays key feedback through the phone's feedback service on the session bus
+// (`feedback_events.h` says which event each impact is). Fire and forget: a
+// tap sends its event and never waits for the answer. The service's name is
+// watched: while it is absent the keys are silent, and feedback returns when
+// it comes back; each change is said once on `log`. Needs a GLib main loop
+// on this thread (Qt runs one).
+class FeedbackdFeedback final : public Feedback {
+ public:
+  static constexpr const char* kServiceName = "org.sigxcpu.Feedback";
+
+  // `appId` names the keyboard to the service and starts each line on `log`.
+  FeedbackdFeedback(const std::string& appId, std::ostream& log);
+  ~FeedbackdFeedback() override;
+  FeedbackdFeedback(const FeedbackdFeedback&) = delete;
+  FeedbackdFeedback& operator=(const FeedbackdFeedback&) = delete;
+
+  // The key-down's event carries the click as its sound, so the profile
+  // that silences the vibration silences the click too.
+  void playInputClick() override {}
+  void impact(double intensity) override;
+  // The service keeps its devices ready; there is nothing to warm up.
+  void prepare() override {}
+
+ private:
+  struct Service;
+  std::shared_ptr<Service> service_;
+};
+
+}  // namespace fumblo
