@@ -148,12 +148,21 @@ DeviceSpot deviceSpot(const QPainter& p, QPointF point) {
 // The device transform is more than the painter's own transform: it also
 // holds where a child widget sits in its window and the device pixel ratio.
 // Undoing exactly that rest leaves plain device pixels, wherever the widget is.
+// Qt's raster engine hands a blend of about 96 rows or more to its thread
+// pool in parts and waits for them; for an image the size of a key that
+// hand-off costs more than the blend (on a phone, several times over), so
+// images are blended in bands below that.
+constexpr int kBlendBand = 64;
+
 void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
   p.save();
   p.setViewTransformEnabled(false);
   const QTransform beyondPainter = p.worldTransform().inverted() * p.deviceTransform();
   p.setWorldTransform(beyondPainter.inverted());  // device pixels from here
-  p.drawImage(pixel, image);
+  for (int top = 0; top < image.height(); top += kBlendBand) {
+    const int rows = std::min(kBlendBand, image.height() - top);
+    p.drawImage(QPoint(pixel.x(), pixel.y() + top), image, QRect(0, top, image.width(), rows));
+  }
   p.restore();
 }
 
