@@ -71,6 +71,11 @@ feedback_pid() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetConnectionUnixProcessID \
     string:org.sigxcpu.Feedback 2>/dev/null | awk '/uint32/ { print $2 }'
 }
+# One round first, not measured: the pressed caps and previews are drawn
+# once and kept, so neither measured run pays for that.
+drive key $keys SPACE --pace "$pace"
+expected="$word "
+typed=25
 asked=n/a
 per_tap_feedback=n/a
 if [ -n "$(feedback_pid)" ]; then

@@ -100,10 +100,13 @@ await "events again" has_events $((n + 2))
 expect_doc "말다한글"
 
 # 5. A service that stops answering (stopped, not gone) delays no tap: the
-# keys type exactly, and no more than a few events wait for it.
+# keys type exactly, and each key-down's event still goes out at once (the
+# keyboard waits for no answer).
 stopped=$(service_pid)
 kill -STOP "$stopped"
+n=$(event_count)
 drive key ㄹ ㅏ ㄹ ㅏ ㄹ ㅏ ㄹ ㅏ ㄹ ㅏ ㄹ ㅏ ㄹ ㅏ --pace 100
 expect_doc "말다라라라라라라라한글"
+await "every key-down's event, sent to the stopped service" has_events $((n + 14))
 kill -CONT "$stopped"
 echo "PASS: $(event_count) feedback events asked, in order"
