@@ -16,6 +16,31 @@
 #include "qt/resource_locations.h"
 #include "theme/theme_font.h"
 
+namespace {
+
+// A phone shell (Phosh, Plasma Mobile) makes the keyboard its system keyboard;
+// anywhere else it is a window or the input method of Qt programs.
+fumblo::AppModel::Place whereTheKeyboardRuns() {
+  const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+  const bool phone = desktop.contains("Phosh", Qt::CaseInsensitive) ||
+                     qEnvironmentVariable("PLASMA_PLATFORM").startsWith("phone");
+  return phone ? fumblo::AppModel::Place::phone : fumblo::AppModel::Place::desktop;
+}
+
+// The settings button opens the guide's section for where the keyboard runs:
+// the address chosen when the build was configured, else the README installed
+// beside the app (or the source tree's, before it is installed).
+QUrl settingsAddress(fumblo::AppModel::Place place) {
+  if (*fumblo::build::kSettingsAddress) return QUrl(QString::fromUtf8(fumblo::build::kSettingsAddress));
+  const auto installed = fumblo::installedBesideCode("share/doc/fumblo/README.md");
+  const std::filesystem::path readme = installed ? *installed : std::filesystem::path(FUMBLO_SOURCE_README);
+  QUrl address = QUrl::fromLocalFile(QString::fromStdString(readme.string()));
+  address.setFragment(place == fumblo::AppModel::Place::phone ? "on-a-linux-phone" : "setting-up-the-keyboard");
+  return address;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace fumblo;
   if (!chooseDisplay(argc, argv, "fumblo")) return 1;
@@ -40,7 +65,8 @@ int main(int argc, char** argv) {
                                                    : defaultDataDirectory(),
                                 build::kAppBundleId, build::kAppGroup);
   const ThemeStore store(preferences, queue);
-  AppBridge bridge(store, queue, resources, QUrl(QString::fromUtf8(build::kSettingsAddress)));
+  const AppModel::Place place = whereTheKeyboardRuns();
+  AppBridge bridge(store, queue, resources, settingsAddress(place), place);
   if (const auto problem = preferences.writeProblem()) {
     bridge.setStorageProblem(QString::fromStdString(*problem));
     std::cerr << "fumblo: " << *problem << "\n";

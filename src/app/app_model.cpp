@@ -27,15 +27,22 @@ std::string AppModel::previewName(const KBTheme& theme) const {
   return theme.group == "color" ? "theme_" + theme.id + "_" + capId_ : "theme_" + theme.id;
 }
 
-const std::vector<std::string>& AppModel::setupSteps() {
-  // On this system the keyboard is its own program rather than a system setting.
-  static const std::vector<std::string> steps{
-      "1. 터미널에서 fumblo-keyboard 실행 (또는 scripts/run)",
-      "2. 창 위쪽 입력칸을 누르면 펌블로 키보드가 떠요",
+const std::vector<std::string>& AppModel::setupSteps(Place place) {
+  // On a phone the keyboard is the system keyboard once chosen; on a desktop
+  // it is a window of its own, or the input method of Qt programs.
+  static const std::vector<std::string> phone{
+      "1. 펌블로를 화면 키보드로 고르기 (Phosh: register-phosh-osk 실행 후 다시 로그인 · Plasma Mobile: 설정 → 가상 키보드)",
+      "2. 입력칸을 누르면 펌블로 키보드가 떠요",
+      "3. 🌐 버튼으로 키보드를 내려요",
+      "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로",
+  };
+  static const std::vector<std::string> desktop{
+      "1. 앱 목록에서 펌블로 키보드 열기 (fumblo-keyboard)",
+      "2. Qt 프로그램에서는 QT_IM_MODULE=fumblo 로 펌블로를 입력기로 쓰기",
       "3. 🌐 버튼이나 한/A 길게 누르기로 키보드를 잠시 내려요",
       "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로",
   };
-  return steps;
+  return place == Place::phone ? phone : desktop;
 }
 
 const std::string& AppModel::versionLine() {

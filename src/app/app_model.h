@@ -33,7 +33,10 @@ class AppModel {
   // The preview picture of a theme card: colour themes show the chosen cap.
   std::string previewName(const KBTheme& theme) const;
 
-  static const std::vector<std::string>& setupSteps();
+  // Where the keyboard runs: on a phone it is the system keyboard (fumblo-osk),
+  // on a desktop a window of its own or the input method of Qt programs.
+  enum class Place { phone, desktop };
+  static const std::vector<std::string>& setupSteps(Place place);
   static const std::string& versionLine();
   static const std::string& learningText();
   static const std::string& retroFooter();

@@ -24,6 +24,14 @@ void appendTag(LearnData& data, std::string tag) {
   data.reached->push_back(std::move(tag));
 }
 
+// "c100", "d22": a reached milestone's tag. Built by appending, since
+// GCC 12 at -O3 warns falsely about prefixing a temporary string.
+std::string milestoneTag(char kind, int64_t milestone) {
+  std::string tag(1, kind);
+  tag += std::to_string(milestone);
+  return tag;
+}
+
 }  // namespace
 
 Learner::Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
@@ -198,7 +206,7 @@ std::optional<int64_t> Learner::newCountMilestone() {
   const int64_t m = *largest;
   if (m <= data.countDone.value_or(0)) return std::nullopt;
   data.countDone = m;
-  appendTag(data, "c" + std::to_string(m));
+  appendTag(data, milestoneTag('c', m));
   return m;
 }
 
@@ -216,7 +224,7 @@ std::optional<int64_t> Learner::newDayMilestone() {
   if (m <= data.dayDone.value_or(0)) return std::nullopt;
   data.dayDone = m;
   if (day - m >= kLateDays) return std::nullopt;
-  appendTag(data, "d" + std::to_string(m));
+  appendTag(data, milestoneTag('d', m));
   return m;
 }
 

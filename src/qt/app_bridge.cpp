@@ -10,12 +10,13 @@
 namespace fumblo {
 
 AppBridge::AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources,
-                     QUrl settingsAddress, QObject* parent)
+                     QUrl settingsAddress, AppModel::Place place, QObject* parent)
     : QObject(parent),
       store_(store),
       clock_(clock),
       resources_(resources),
       settingsAddress_(std::move(settingsAddress)),
+      place_(place),
       model_(store) {}
 
 int AppBridge::capIndex() const {
@@ -62,7 +63,7 @@ QVariantList AppBridge::groups() const {
 
 QStringList AppBridge::setupSteps() const {
   QStringList out;
-  for (const auto& step : AppModel::setupSteps()) out << QString::fromStdString(step);
+  for (const auto& step : AppModel::setupSteps(place_)) out << QString::fromStdString(step);
   return out;
 }
 

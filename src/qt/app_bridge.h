@@ -33,7 +33,7 @@ class AppBridge final : public QObject {
 
  public:
   AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, QUrl settingsAddress,
-            QObject* parent = nullptr);
+            AppModel::Place place = AppModel::Place::desktop, QObject* parent = nullptr);
 
   QString themeId() const { return QString::fromStdString(model_.themeId()); }
   int capIndex() const;
@@ -65,6 +65,7 @@ class AppBridge final : public QObject {
   const MainQueue& clock_;
   const Resources& resources_;
   QUrl settingsAddress_;
+  AppModel::Place place_;
   AppModel model_;
   QString storageProblem_;
 };

@@ -93,5 +93,27 @@ TEST(AppAndKeyboard, TwoProcessesShareTheSettings) {
   EXPECT_EQ(keyboard.learner().data.fixes, 5);  // and only once
 }
 
+// The guide says how the keyboard is turned on where the app runs: on a
+// phone it is chosen as the system keyboard, on a desktop it is a window or
+// the input method of Qt programs. Neither sends the user to a terminal.
+TEST(AppSetupTest, StepsFitWhereTheKeyboardRuns) {
+  const auto& phone = AppModel::setupSteps(AppModel::Place::phone);
+  const auto& desktop = AppModel::setupSteps(AppModel::Place::desktop);
+  const auto mentions = [](const std::vector<std::string>& steps, const std::string& word) {
+    for (const auto& step : steps) {
+      if (step.find(word) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(mentions(phone, "register-phosh-osk"));
+  EXPECT_FALSE(mentions(phone, "QT_IM_MODULE"));
+  EXPECT_TRUE(mentions(desktop, "QT_IM_MODULE"));
+  EXPECT_FALSE(mentions(desktop, "register-phosh-osk"));
+  for (const auto* steps : {&phone, &desktop}) {
+    EXPECT_FALSE(mentions(*steps, "터미널"));
+    EXPECT_EQ(steps->back(), "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로");
+  }
+}
+
 }  // namespace
 }  // namespace fumblo

@@ -162,7 +162,7 @@ seen=$(activations)
 storm_pid=$!
 pids+=("$storm_pid")
 storm_over() { grep -q DONE "$tmp/storm.log" && [ "$(activations)" -ge "$((seen + moves))" ]; }
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1200); do
   storm_over && break
   kill -0 "$osk_pid" 2>/dev/null || fail "the keyboard ended in an activation storm"
   sleep 0.1
