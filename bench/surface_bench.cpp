@@ -1,5 +1,6 @@
-// Cost of picking a key for a touch with learning on, and of computing the
-// complete look of every cap on a page.
+// Cost of picking a key for a touch with learning on (the designed picker
+// and the smart one with the Korean model), and of computing the complete
+// look of every cap on a page.
 #include <benchmark/benchmark.h>
 
 #include "learn/learner.h"
@@ -8,6 +9,8 @@
 #include "platform/memory_preferences.h"
 #include "platform/resources.h"
 #include "surface/keyboard_view.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -59,6 +62,45 @@ void BM_PickHangulLearned(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PickHangulLearned);
+
+// The smart picker in the middle of a word (ㅎㅏㄴ typed): every key of the
+// page is scored with the touch and the model. Before timing, the centre of
+// every key must pick that key, or the figure would mean nothing.
+void BM_PickHangulSmart(benchmark::State& state) {
+  Surface s(Page::hangul);
+  const std::filesystem::path model = FUMBLO_SOURCE_RESOURCES "/models/" + JamoPrior::kFileName;
+  const auto prior = JamoPrior::shared(model);
+  if (!prior) {
+    state.SkipWithError("the Korean model is missing");
+    return;
+  }
+  s.view.setPicker(PickerChoice::smart);
+  s.view.setPrior(prior);
+  std::vector<Point> points;
+  for (const Key& key : s.view.keys()) {
+    const Point centre{key.frame.midX(), key.frame.midY()};
+    const auto picked = s.view.pick(centre);
+    if (!picked || s.view.keys()[picked->index].id != key.id) {
+      state.SkipWithError(("the centre of " + key.id + " picks another key").c_str());
+      return;
+    }
+    points.push_back(centre);
+  }
+  for (const char* id : {"ㅎ", "ㅏ", "ㄴ"}) {
+    const Rect& f = s.view.keys()[*s.view.indexOf(id)].frame;
+    s.view.touchesBegan({{1, {f.midX(), f.midY()}}});
+    s.view.touchesEnded({{1, {f.midX(), f.midY()}}});
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.view.pick(points[i]));
+    i = (i + 1) % points.size();
+  }
+  state.counters["model_disk_bytes"] = static_cast<double>(std::filesystem::file_size(model));
+  state.counters["model_memory_bytes"] = static_cast<double>(prior->memoryBytes());
+  state.SetLabel("goal: <= 20 us per pick, model well under 1 MB");
+}
+BENCHMARK(BM_PickHangulSmart);
 
 void BM_CapLooksForAPage(benchmark::State& state) {
   Surface s(Page::hangul);

@@ -16,5 +16,7 @@ int demoCommand(const Args& args, std::ostream& out);
 int replayCommand(const Args& args, std::ostream& out);
 // The simulated thumb: how much the keyboard fixes.
 int typistCommand(const Args& args, std::ostream& out);
+// Builds the Korean key model from text, or tells what a model file holds.
+int priorCommand(const Args& args, std::istream& in, std::ostream& out);
 
 }  // namespace fumblo::sim

@@ -20,11 +20,15 @@ constexpr std::array kCommands{
             "fumblo-sim demo [TEXT]\n"
             "    type TEXT (Korean or English) and print the host text\n"},
     Command{"replay",
-            "fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H]\n"
+            "fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H] [--picker designed|smart]\n"
             "    run a scripted keyboard session (see the README)\n"},
+    Command{"prior",
+            "fumblo-sim prior build --out FILE [--min-count N] < TEXT | prior info FILE\n"
+            "    build the Korean key model from the Korean words of TEXT, or describe a model\n"},
     Command{"typist",
             "fumblo-sim typist [--text FILE] [--taps N] [--seed S] [--thumbs one|two]\n"
-            "                  [--offset X] [--spread X] [--data DIR] [--csv FILE] [--json]\n"
+            "                  [--offset X] [--spread X] [--picker designed|smart] [--model FILE]\n"
+            "                  [--data DIR] [--csv FILE] [--json]\n"
             "    a simulated thumb types sentences of FILE chosen by S; prints how often keys were wrong\n"},
 };
 
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
     }
     return fumblo::sim::demoCommand(rest, std::cout);
   }
+  if (command->name == "prior") return fumblo::sim::priorCommand(rest, std::cin, std::cout);
   if (command->name == "replay") return fumblo::sim::replayCommand(rest, std::cout);
   return fumblo::sim::typistCommand(rest, std::cout);
 }

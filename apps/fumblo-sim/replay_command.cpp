@@ -39,6 +39,7 @@ int replayCommand(const Args& args, std::ostream& out) {
   std::optional<std::string> script, dataDir;
   std::string now = "2026-01-01T09:00:00";
   Size size{390, 236};
+  std::optional<PickerChoice> picker;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto value = [&]() -> const std::string& {
@@ -58,6 +59,10 @@ int replayCommand(const Args& args, std::ostream& out) {
           return fail("--size takes two positive sizes in points, not '" + w + " " + h + "'");
         }
         size = {*width, *height};
+      } else if (a == "--picker") {
+        const std::string v = value();
+        if (v != "designed" && v != "smart") return fail("--picker is designed or smart");
+        picker = v == "smart" ? PickerChoice::smart : PickerChoice::designed;
       } else if (!script && (a == "-" || a.empty() || a[0] != '-')) {
         script = a;
       } else {
@@ -67,7 +72,10 @@ int replayCommand(const Args& args, std::ostream& out) {
       return fail(e.what());
     }
   }
-  if (!script) return fail("usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H]");
+  if (!script) {
+    return fail("usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H] "
+                "[--picker designed|smart]");
+  }
   const auto start = parseIsoTime(now);
   if (!start) return fail("--now is not an ISO 8601 time: " + now);
 
@@ -82,7 +90,7 @@ int replayCommand(const Args& args, std::ostream& out) {
 
   ScratchDir scratch;
   const std::filesystem::path data = dataDir ? std::filesystem::path(*dataDir) : scratch.path();
-  ReplaySession session(data, *start, size);
+  ReplaySession session(data, *start, size, picker);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -75,12 +75,15 @@ void noMore(std::istringstream& in) {
 
 }  // namespace
 
-ReplaySession::ReplaySession(const std::filesystem::path& dataDir, Instant start, Size size)
+ReplaySession::ReplaySession(const std::filesystem::path& dataDir, Instant start, Size size,
+                             std::optional<PickerChoice> picker)
     : queue_(start),
       preferences_(dataDir, build::kKeyboardBundleId, build::kAppGroup),
       size_(size) {
+  resources_.addModel(JamoPrior::kFileName, FUMBLO_SOURCE_RESOURCES "/models/" + JamoPrior::kFileName);
   controller_ = std::make_unique<KeyboardViewController>(
       KeyboardServices{queue_, document_, preferences_, feedback_, resources_});
+  if (picker) controller_->overridePicker(picker);
 }
 
 void ReplaySession::appear() {

@@ -23,7 +23,9 @@ namespace fumblo::sim {
 // suites in a data directory.
 class ReplaySession {
  public:
-  ReplaySession(const std::filesystem::path& dataDir, Instant start, Size size);
+  // picker: the picker to type with; none: the stored setting.
+  ReplaySession(const std::filesystem::path& dataDir, Instant start, Size size,
+                std::optional<PickerChoice> picker = std::nullopt);
 
   // Runs one script line; throws std::invalid_argument with the reason when
   // the line cannot be read.

@@ -46,7 +46,9 @@ bool isTyped(const KeyStroke& k) {
 
 // A keyboard session with its own clock, field and suites.
 struct Session {
-  explicit Session(const std::optional<std::string>& dataDir) {
+  Session(const std::optional<std::string>& dataDir, const TypistOptions& options) {
+    resources.addModel(JamoPrior::kFileName, options.model.value_or(FUMBLO_SOURCE_RESOURCES "/models/" +
+                                                                    JamoPrior::kFileName));
     if (dataDir) {
       preferences = std::make_unique<SqlitePreferences>(*dataDir, build::kKeyboardBundleId, build::kAppGroup);
     } else {
@@ -58,6 +60,7 @@ struct Session {
     controller->view().layoutSubviews(kView);
     controller->viewWillLayoutSubviews();
     controller->viewWillAppear();
+    if (options.picker) controller->overridePicker(options.picker);
   }
   KeyboardView& view() { return controller->view(); }
 
@@ -136,13 +139,14 @@ class Thumb {
 
 class Typist {
  public:
-  explicit Typist(const TypistOptions& options) : options_(options), thumb_(options), session_(options.dataDir),
+  explicit Typist(const TypistOptions& options) : options_(options), thumb_(options), session_(options.dataDir, options),
                                                   recorder_(*session_.controller) {
     session_.view().setDelegate(&recorder_);
     buildStrokes();
   }
 
   TypistReport run() {
+    report_.picker = session_.view().picker();
     size_t i = 0;
     while (i < strokes_.size() && report_.total.touches < options_.taps) {
       press(i);
@@ -277,20 +281,37 @@ class Typist {
     if (!index) return;
     const std::vector<Key> keys = session_.view().keys();
     const Point p = thumb_.touch(keys[*index].frame);
-    const auto nearest = pickKey(keys, session_.view().page(), p, nullptr);
-    const std::string best = thumb_.bestGuess(keys, p);
+    const KeyboardView& view = session_.view();
+    const auto idOf = [&](const std::optional<Pick>& pick) { return pick ? keys[pick->index].id : ""; };
+    const auto isFunction = [&](const std::optional<Pick>& pick) { return pick && !keys[pick->index].isLetter; };
+    const auto nearest = pickKey(keys, view.page(), p, nullptr);
+    const auto designed = pickKey(keys, view.page(), p, view.learner());
+    const auto smart = pickKeySmart(keys, view.page(), p, view.learner(), view.prior(), view.keyHistory());
+    Alternatives seen{idOf(nearest), idOf(designed), idOf(smart), thumb_.bestGuess(keys, p),
+                      isFunction(nearest), isFunction(designed), isFunction(smart)};
     recorder_.lastId.clear();
     touchAt(p);
-    count(s.key.id, nearest ? keys[nearest->index].id : "", recorder_.lastId, best);
+    count(s.key.id, recorder_.lastId, seen);
   }
 
-  void count(const std::string& meant, const std::string& nearest, const std::string& picked,
-             const std::string& best) {
+  // What each picker makes of one touch.
+  struct Alternatives {
+    std::string nearest, designed, smart, best;
+    bool nearestFunction, designedFunction, smartFunction;
+  };
+
+  void count(const std::string& meant, const std::string& picked, const Alternatives& a) {
     for (TypistWindow* w : {&report_.total, &current_}) {
+      const std::string& nearest = a.nearest;
       ++w->touches;
       w->nearestWrong += nearest != meant;
       w->pickedWrong += picked != meant;
-      w->limitWrong += best != meant;
+      w->limitWrong += a.best != meant;
+      w->designedWrong += a.designed != meant;
+      w->smartWrong += a.smart != meant;
+      w->nearestFunction += a.nearestFunction;
+      w->designedFunction += a.designedFunction;
+      w->smartFunction += a.smartFunction;
       if (picked != nearest) {
         ++w->fixes;
         w->fixesRight += picked == meant;
@@ -328,7 +349,7 @@ class Typist {
   const TypistOptions& options_;
   Thumb thumb_;
   Session session_;
-  Session shadow_{std::nullopt};
+  Session shadow_{std::nullopt, options_};
   Recorder recorder_;
   std::vector<Stroke> strokes_;
   std::deque<Expected> expected_;  // from stroke expectedBase_ on
@@ -345,6 +366,11 @@ nlohmann::json windowJson(const TypistWindow& w) {
           {"nearestWrong", share(w.nearestWrong, w.touches)},
           {"pickedWrong", share(w.pickedWrong, w.touches)},
           {"limitWrong", share(w.limitWrong, w.touches)},
+          {"designedWrong", share(w.designedWrong, w.touches)},
+          {"smartWrong", share(w.smartWrong, w.touches)},
+          {"nearestFunction", share(w.nearestFunction, w.touches)},
+          {"designedFunction", share(w.designedFunction, w.touches)},
+          {"smartFunction", share(w.smartFunction, w.touches)},
           {"fixes", w.fixes},
           {"fixesRight", w.fixesRight},
           {"fixesWrong", w.fixesWrong}};
@@ -373,9 +399,14 @@ void printTypistReport(const TypistReport& r, std::ostream& out) {
   }
   const TypistWindow& t = r.total;
   out << "total: " << t.touches << " letter touches, " << r.keystrokes << " keystrokes, " << r.backspaces
-      << " backspaces\n"
+      << " backspaces, typed with the " << (r.picker == PickerChoice::smart ? "smart" : "designed") << " picker\n"
       << "  nearest key wrong " << pct(t.nearestWrong, t.touches) << ", picked key wrong "
       << pct(t.pickedWrong, t.touches) << ", best possible " << pct(t.limitWrong, t.touches) << "\n"
+      << "  on the same touches: designed picker wrong " << pct(t.designedWrong, t.touches)
+      << ", smart picker wrong " << pct(t.smartWrong, t.touches) << "\n"
+      << "  letter touches taken by function keys: nearest " << pct(t.nearestFunction, t.touches)
+      << ", designed " << pct(t.designedFunction, t.touches) << ", smart " << pct(t.smartFunction, t.touches)
+      << "\n"
       << "  fixes " << t.fixes << " (right " << t.fixesRight << ", wrong " << t.fixesWrong << ")\n"
       << "  word endings repaired " << r.endingRepairs << ", taken back " << r.endingTakeBacks << "\n"
       << "  final text " << (r.finalTextMatches ? "matches" : "DIFFERS from") << " the intended text";
@@ -386,7 +417,8 @@ void printTypistReport(const TypistReport& r, std::ostream& out) {
 void printTypistJson(const TypistReport& r, std::ostream& out) {
   nlohmann::json windows = nlohmann::json::array();
   for (const auto& w : r.windows) windows.push_back(windowJson(w));
-  out << nlohmann::json{{"total", windowJson(r.total)},
+  out << nlohmann::json{{"picker", r.picker == PickerChoice::smart ? "smart" : "designed"},
+                        {"total", windowJson(r.total)},
                         {"windows", windows},
                         {"keystrokes", r.keystrokes},
                         {"backspaces", r.backspaces},

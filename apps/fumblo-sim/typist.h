@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "picking/smart_picker.h"
+
 namespace fumblo::sim {
 
 // How the simulated thumb types.
@@ -19,6 +21,8 @@ struct TypistOptions {
   std::optional<std::string> dataDir;
   double keyInterval = 0.38;     // seconds between keys
   double lateNotice = 0.3;       // share of errors noticed only after one or two more letters
+  std::optional<PickerChoice> picker;  // none: the stored setting
+  std::optional<std::string> model;    // the Korean model file; none: the shipped one
 };
 
 // Shares of letter touches whose key was wrong, and what the keyboard fixed.
@@ -27,12 +31,17 @@ struct TypistWindow {
   int64_t nearestWrong = 0;  // the plainly nearest key was wrong (no learning)
   int64_t pickedWrong = 0;   // the key the keyboard typed was wrong
   int64_t limitWrong = 0;    // the best picker that knows the true offsets and scatter
+  int64_t designedWrong = 0; // what each picker would have picked, on the same touch and learning
+  int64_t smartWrong = 0;
+  // Letter touches a function key took: the nearest key's rule, each picker.
+  int64_t nearestFunction = 0, designedFunction = 0, smartFunction = 0;
   int64_t fixes = 0;         // picked key differs from the nearest key
   int64_t fixesRight = 0;    // ... and the picked key was the meant one
   int64_t fixesWrong = 0;    // ... and the nearest key was the meant one
 };
 
 struct TypistReport {
+  PickerChoice picker = PickerChoice::designed;  // the picker that typed
   TypistWindow total;
   std::vector<TypistWindow> windows;  // every 500 letter touches
   int64_t keystrokes = 0;             // every key pressed, backspaces included

@@ -70,6 +70,12 @@ int typistCommand(const Args& args, std::ostream& out) {
         const auto spread = parseNumber<double>(v);
         if (!spread || *spread < 0) return fail("--spread takes a number of key widths from 0, not '" + v + "'");
         options.spread = *spread;
+      } else if (a == "--picker") {
+        const std::string v = value();
+        if (v != "designed" && v != "smart") return fail("--picker is designed or smart");
+        options.picker = v == "smart" ? PickerChoice::smart : PickerChoice::designed;
+      } else if (a == "--model") {
+        options.model = value();
       } else if (a == "--data") {
         options.dataDir = value();
       } else if (a == "--csv") {

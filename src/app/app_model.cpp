@@ -58,6 +58,12 @@ const std::string& AppModel::learningText() {
   return text;
 }
 
+const std::string& AppModel::smartPickingText() {
+  static const std::string text =
+      "닿은 자리에 한국어 낱말의 흐름을 더해 키를 골라요. 경계에 닿은 손가락을 더 잘 알아봐요. 끄면 처음 방식대로 골라요.";
+  return text;
+}
+
 const std::string& AppModel::retroFooter() {
   static const std::string text =
       "색만 바뀌고 학습 기록은 그대로예요. 크림 테마는 다크모드를 따라가요. 키보드를 쓰다가 스페이스바 오른쪽 몽돌이를 꾹 "

@@ -27,6 +27,11 @@ class AppModel {
   void chooseTheme(const std::string& id);
   void chooseCap(const std::string& id);
   bool isChosen(const std::string& themeId) const { return themeId == themeId_; }
+  // The smart picker, off unless the user turns it on; the keyboard reads
+  // it each time it is shown.
+  bool smartPicking() const { return store_.flag(ThemeStore::kSmartPick); }
+  void setSmartPicking(bool on) const { store_.setFlag(ThemeStore::kSmartPick, on); }
+  static const std::string& smartPickingText();
 
   static const std::vector<Group>& groups();
   static std::vector<KBTheme> themes(const std::string& group);

@@ -446,6 +446,7 @@ void KeyboardViewController::fieldDidChange() {
   lastAuto_.reset();
   lastSpaceAt_ = kDistantPast;
   learner_.saveNow();  // what the last field taught is kept at once
+  kv_.restartWord();
   syncPrivacy();
   if (!kv_.capsLock()) kv_.setShift(false);  // the new field decides
   autoCap();
@@ -461,6 +462,17 @@ void KeyboardViewController::syncPrivacy() {
   endWatch_.reset();
   // Without the learner the view picks the key under the finger: no fixes.
   kv_.setLearner(privateField_ ? nullptr : &learner_);
+  applyPicker();
+}
+
+void KeyboardViewController::applyPicker() {
+  const bool smart = pickerOverride_ ? *pickerOverride_ == PickerChoice::smart
+                                     : themeStore_.flag(ThemeStore::kSmartPick);
+  kv_.setPicker(smart ? PickerChoice::smart : PickerChoice::designed);
+  if (smart && !prior_) {
+    if (const auto file = services_.resources.modelPath(JamoPrior::kFileName)) prior_ = JamoPrior::shared(*file);
+  }
+  kv_.setPrior(privateField_ ? nullptr : prior_);
 }
 
 void KeyboardViewController::saveSoon() {
@@ -495,6 +507,7 @@ void KeyboardViewController::viewWillLayoutSubviews() {
 
 void KeyboardViewController::viewWillAppear() {
   syncPrivacy();
+  applyPicker();
   kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
   autoCap();
   runAppearanceEvents();

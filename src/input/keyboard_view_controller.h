@@ -56,6 +56,11 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void fieldDidChange();
   // Whether the current field is private: typed into, never learned from.
   bool privateField() const { return privateField_; }
+  // Measuring tools choose the picker themselves instead of the setting.
+  void overridePicker(std::optional<PickerChoice> choice) {
+    pickerOverride_ = choice;
+    applyPicker();
+  }
 
   // The report screen over the keyboard.
   void showReport();
@@ -116,6 +121,9 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   const Key* letterKey(const std::string& id) const;
   void clearRetype();
   void syncPrivacy();
+  // Reads the picker setting; the Korean model is loaded the first time
+  // the smart picker is on, and never given to it in a private field.
+  void applyPicker();
   void saveSoon();
 
   // The word-ending check: 해료 -> 해요 while typing, taken back when rejected.
@@ -161,6 +169,8 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   };
   std::optional<FieldMark> mark_;
   bool privateField_ = false;
+  std::shared_ptr<const JamoPrior> prior_;
+  std::optional<PickerChoice> pickerOverride_;
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;
   std::optional<double> kbHeight_;

@@ -49,4 +49,12 @@ std::optional<std::filesystem::path> DirectoryResources::fontPath(const std::str
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> DirectoryResources::modelPath(const std::string& name) const {
+  if (!isPlainName(name)) return std::nullopt;
+  for (const auto& root : roots_) {
+    if (auto found = existing(root / "models" / name)) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace fumblo

@@ -20,6 +20,8 @@ class Resources {
   virtual std::optional<std::filesystem::path> picturePath(const std::string& name) const = 0;
   virtual std::optional<std::filesystem::path> fontPath(const std::string& name,
                                                         const std::string& extension) const = 0;
+  // A shipped data model (models/NAME), or none when it is not installed.
+  virtual std::optional<std::filesystem::path> modelPath(const std::string& name) const = 0;
 };
 
 // A fixed set of picture names, for tests and headless sessions.
@@ -34,10 +36,17 @@ class NameSetResources final : public Resources {
   std::optional<std::filesystem::path> fontPath(const std::string&, const std::string&) const override {
     return std::nullopt;
   }
+  std::optional<std::filesystem::path> modelPath(const std::string& name) const override {
+    const auto it = models_.find(name);
+    if (it == models_.end()) return std::nullopt;
+    return it->second;
+  }
   void add(const std::string& name) { names_.insert(name); }
+  void addModel(const std::string& name, std::filesystem::path file) { models_[name] = std::move(file); }
 
  private:
   std::set<std::string> names_;
+  std::map<std::string, std::filesystem::path> models_;
 };
 
 // Files under resource directories, the first that has a name wins:
@@ -53,6 +62,7 @@ class DirectoryResources final : public Resources {
   std::optional<std::filesystem::path> picturePath(const std::string& name) const override;
   std::optional<std::filesystem::path> fontPath(const std::string& name,
                                                 const std::string& extension) const override;
+  std::optional<std::filesystem::path> modelPath(const std::string& name) const override;
 
  private:
   std::optional<std::filesystem::path> findPicture(const std::string& name) const;

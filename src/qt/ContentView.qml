@@ -98,6 +98,30 @@ Page {
                 }
             }
 
+            Header { text: "키 고르기" }
+            Card {
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: "똑똑한 키 고르기" }
+                        Label {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: app.smartPickingText
+                            font.pixelSize: 12
+                            color: page.secondary
+                        }
+                    }
+                    Switch {
+                        objectName: "smartPicking"
+                        checked: app.smartPicking
+                        onToggled: app.smartPicking = checked
+                    }
+                }
+            }
+
             Repeater {
                 model: app.groups
                 ColumnLayout {

@@ -23,6 +23,8 @@ class AppBridge final : public QObject {
   Q_PROPERTY(QString themeId READ themeId NOTIFY changed)
   Q_PROPERTY(int capIndex READ capIndex WRITE setCapIndex NOTIFY changed)
   Q_PROPERTY(QStringList capNames READ capNames CONSTANT)
+  Q_PROPERTY(bool smartPicking READ smartPicking WRITE setSmartPicking NOTIFY changed)
+  Q_PROPERTY(QString smartPickingText READ smartPickingText CONSTANT)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
   Q_PROPERTY(QStringList setupSteps READ setupSteps CONSTANT)
   Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
@@ -39,6 +41,12 @@ class AppBridge final : public QObject {
   int capIndex() const;
   void setCapIndex(int index);
   QStringList capNames() const;
+  bool smartPicking() const { return model_.smartPicking(); }
+  void setSmartPicking(bool on) {
+    model_.setSmartPicking(on);
+    emit changed();
+  }
+  QString smartPickingText() const { return QString::fromStdString(AppModel::smartPickingText()); }
   QVariantList groups() const;
   QStringList setupSteps() const;
   QString versionLine() const { return QString::fromStdString(AppModel::versionLine()); }

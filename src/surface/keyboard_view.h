@@ -17,6 +17,7 @@
 #include "surface/key_popup.h"
 #include "surface/keyboard_view_delegate.h"
 #include "surface/page.h"
+#include "picking/smart_picker.h"
 #include "surface/picker.h"
 #include "surface/theme_menu.h"
 #include "surface/toast_view.h"
@@ -65,6 +66,16 @@ class KeyboardView {
   // Wiring.
   void setDelegate(KeyboardViewDelegate* delegate) { delegate_ = delegate; }
   void setLearner(const Learner* learner) { learner_ = learner; }
+  // Which picker decides the keys, and the Korean model the smart one
+  // weighs them with (none: the touch alone decides).
+  void setPicker(PickerChoice choice) { picker_ = choice; }
+  PickerChoice picker() const { return picker_; }
+  void setPrior(std::shared_ptr<const JamoPrior> prior) { prior_ = std::move(prior); }
+  const KeyHistory& keyHistory() const { return history_; }
+  const Learner* learner() const { return learner_; }
+  const JamoPrior* prior() const { return prior_.get(); }
+  // The insertion point is somewhere new: the picker forgets the word.
+  void restartWord() { history_.restart(); }
   std::function<void()> onReport;
 
   // Page and shift state, set by the controller.
@@ -104,7 +115,7 @@ class KeyboardView {
   void touchesMoved(const std::vector<Touch>& touches);
   void touchesEnded(const std::vector<Touch>& touches) { end(touches); }
   void touchesCancelled(const std::vector<Touch>& touches) { end(touches); }
-  std::optional<Pick> pick(Point p) const { return pickKey(keys_, page_, p, learner_); }
+  std::optional<Pick> pick(Point p) const;
   const std::map<TouchId, Pending>& pressed() const { return pressed_; }
   const std::map<TouchId, PopupLook>& popups() const { return popups_; }
   bool cursorOn() const { return cursorOn_; }
@@ -138,6 +149,8 @@ class KeyboardView {
   int layoutGeneration() const { return layoutGeneration_; }
 
  private:
+  // Tells the controller a key fired, and the picker what was typed.
+  void fire(const std::string& id, Point at, const std::string& raw);
   void end(const std::vector<Touch>& touches);
   void keyDown(const Touch& touch);
   void setCapDown(size_t index, bool down);
@@ -170,6 +183,9 @@ class KeyboardView {
   Graphemes graphemes_;  // reused: relabelling runs on every shift change
   KeyboardViewDelegate* delegate_ = nullptr;
   const Learner* learner_ = nullptr;
+  PickerChoice picker_ = PickerChoice::designed;
+  std::shared_ptr<const JamoPrior> prior_;
+  KeyHistory history_;
 
   Page page_ = Page::hangul;
   Page letterPage_ = Page::hangul;

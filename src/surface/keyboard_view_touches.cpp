@@ -83,7 +83,17 @@ void KeyboardView::keyDown(const Touch& touch) {
   } else if (id == keyid::kLang) {
     startLangHold(touch.id);
   }
-  if (immediate && delegate_) delegate_->keyPressed(id, fraction(touch.at), picked->raw);
+  if (immediate) fire(id, fraction(touch.at), picked->raw);
+}
+
+std::optional<Pick> KeyboardView::pick(Point p) const {
+  if (picker_ == PickerChoice::smart) return pickKeySmart(keys_, page_, p, learner_, prior_.get(), history_);
+  return pickKey(keys_, page_, p, learner_);
+}
+
+void KeyboardView::fire(const std::string& id, Point at, const std::string& raw) {
+  history_.fired(id, page_ == Page::hangul);
+  if (delegate_) delegate_->keyPressed(id, at, raw);
 }
 
 void KeyboardView::forgetTouch(TouchId touch) {
@@ -167,7 +177,7 @@ void KeyboardView::end(const std::vector<Touch>& touches) {
     if (found == pressed_.end()) continue;
     const Pending pending = found->second;
     pressed_.erase(found);
-    if (!pending.immediate && delegate_) delegate_->keyPressed(pending.id, pending.point, pending.raw);
+    if (!pending.immediate) fire(pending.id, pending.point, pending.raw);
     setCapDown(pending.index, false);
     if (delegate_) delegate_->keyReleased(pending.id);
   }
@@ -246,6 +256,7 @@ void KeyboardView::cursorMoved(double x) {
   } else {
     cursorDir_ = dir;
   }
+  history_.restart();
   if (delegate_) delegate_->moveCursor(multiplier * steps);
   feedback_.impact(0.4);
 }

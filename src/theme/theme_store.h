@@ -23,6 +23,8 @@ class ThemeStore {
   static inline const std::string kReport = "fe.report";
   static inline const std::string kResetAt = "fe.resetAt";
   static inline const std::string kToastOff = "fe.toastOff";
+  // The smart picker is on (off: the designed picker decides the keys).
+  static inline const std::string kSmartPick = "fe.smartPick";
   static inline const std::string kStampSuffix = "TS";
 
   ThemeStore(Preferences& preferences, const MainQueue& clock)

@@ -515,6 +515,15 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   bridge.setCapIndex(1);
   EXPECT_EQ(store.capId(), "round");
   EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
+  // The smart picker: off until the switch turns it on, in the shared store.
+  QQuickItem* smart = findItem(window->contentItem(), "smartPicking");
+  ASSERT_TRUE(smart);
+  EXPECT_FALSE(smart->property("checked").toBool());
+  EXPECT_FALSE(store.flag(ThemeStore::kSmartPick));
+  smart->setProperty("checked", true);
+  QMetaObject::invokeMethod(smart, "toggled");
+  EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));
+  EXPECT_TRUE(bridge.smartPicking());
   bridge.openSettings();  // an invalid address does nothing
   // A data folder that cannot be written gets a line of its own.
   QQuickItem* problem = findItem(window->contentItem(), "storageProblem");
@@ -555,6 +564,22 @@ TEST(ShellPanel, TheReportScreenTakesThePanelUntilItsCloseButton) {
   // "닫기" sits at the right end of the title row.
   QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(panel.width() - 36, 38));
   EXPECT_TRUE(eventually([&] { return !panel.controller().reportHost() && panel.height() == 236; }));
+}
+
+// The plugin's panel reads the picker setting when it is shown for a field.
+TEST(ShellPanel, ShowsWithThePickerTheAppChose) {
+  testing::TempDir dir;
+  {
+    SqlitePreferences appPreferences(dir.path(), build::kAppBundleId, build::kAppGroup);
+    QtMainQueue appQueue;
+    ThemeStore(appPreferences, appQueue).setFlag(ThemeStore::kSmartPick, true);
+  }
+  QObject field;
+  KeyboardPanel panel({dir.path(), {FUMBLO_SOURCE_RESOURCES}});
+  panel.showFor(&field, QGuiApplication::primaryScreen());
+  ASSERT_TRUE(eventually([&] { return panel.isVisible(); }));
+  EXPECT_EQ(panel.controller().view().picker(), PickerChoice::smart);
+  EXPECT_TRUE(panel.controller().view().prior());
 }
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
@@ -660,10 +685,15 @@ TEST(ShellWindow, GettingTheFocusBackAppliesWhatTheAppChose) {
     ThemeStore store(appPreferences, appQueue);
     store.save("mint");
     store.requestReset();
+    store.setFlag(ThemeStore::kSmartPick, true);
   }
+  EXPECT_EQ(window.controller().view().picker(), PickerChoice::designed);
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(window.controller().view().theme().id, "mint");
+  // The smart picker with the Korean model found among the window's files.
+  EXPECT_EQ(window.controller().view().picker(), PickerChoice::smart);
+  EXPECT_TRUE(window.controller().view().prior());
   EXPECT_EQ(window.controller().learner().data.fixes, 0);
 }
 

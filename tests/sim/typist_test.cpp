@@ -20,6 +20,23 @@ TEST(Typist, TheKeyboardLearnsToFixTheThumbsErrors) {
   EXPECT_GT(report.total.fixesRight, report.total.fixesWrong * 5);
 }
 
+TEST(Typist, TheSmartPickerMakesFarFewerErrors) {
+  TypistOptions options;
+  options.text = "오늘은 날씨가 정말 좋네요\n우리 같이 산책하러 갈까요\n점심은 뭐 먹을지 아직 못 정했어요";
+  options.taps = 2000;
+  options.seed = 5;
+  options.picker = PickerChoice::smart;
+  const TypistReport report = runTypist(options);
+  EXPECT_EQ(report.picker, PickerChoice::smart);
+  EXPECT_TRUE(report.finalTextMatches) << report.typed;
+  EXPECT_EQ(report.total.pickedWrong, report.total.smartWrong);  // it typed with the smart picker
+  EXPECT_LE(report.total.smartWrong * 5, report.total.designedWrong * 3);  // at most 0.6 of it
+  EXPECT_LT(report.total.smartFunction, report.total.designedFunction);
+  // A model that cannot be read leaves the touch alone to decide: still exact.
+  options.model = "/nonexistent/model";
+  EXPECT_TRUE(runTypist(options).finalTextMatches);
+}
+
 TEST(Typist, EnglishAndTwoThumbsFinishTheText) {
   TypistOptions options;
   options.text = "The weather is lovely today\nShall we go for a walk";

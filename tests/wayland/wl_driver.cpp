@@ -8,6 +8,7 @@
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
 //   hold ID            a finger held on a key (lift it with release)
+//   between A B SHARE  tap the point SHARE of the way from key A's centre to B's
 //   drag ID DX...      press a key, move by each DX from its centre (120 ms
 //                      apart), then lift: the space bar's cursor drag
 //   click X Y          tap a point of the screen, in points
@@ -145,6 +146,13 @@ class Driver {
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         moveTo(at.x + dx, panelTop() + at.y);
       }
+      up();
+    } else if (command == "between") {
+      std::string a, b;
+      double share = 0.5;
+      in >> a >> b >> share;
+      const Point p = keyCentre(a), q = keyCentre(b);
+      down(p.x + (q.x - p.x) * share, panelTop() + p.y + (q.y - p.y) * share);
       up();
     } else if (command == "hold") {
       std::string id;
