@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "platform/temp_dir.h"
-#include "qt/keyboard_panel.h"
-#include "qt/resource_locations.h"
+#include "widgets/keyboard_panel.h"
+#include "qtplatform/resource_locations.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <iostream>
 
-#include "qt/display_choice.h"
-#include "qt/keyboard_window.h"
-#include "qt/resource_locations.h"
-#include "qt/stop_signals.h"
+#include "qtplatform/display_choice.h"
+#include "widgets/keyboard_window.h"
+#include "qtplatform/resource_locations.h"
+#include "qtplatform/stop_signals.h"
 #include "surface/key_ids.h"
 #include "theme/kb_theme.h"
 

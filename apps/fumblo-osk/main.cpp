@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "platform/sqlite_preferences.h"
-#include "qt/resource_locations.h"
-#include "qt/stop_signals.h"
+#include "qtplatform/resource_locations.h"
+#include "qtplatform/stop_signals.h"
 #include "wayland/osk.h"
 #include "wayland/osk_service.h"
 

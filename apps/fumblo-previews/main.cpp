@@ -12,7 +12,7 @@
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
-#include "qt/surface_painter.h"
+#include "paint/surface_painter.h"
 
 int main(int argc, char** argv) {
   using namespace fumblo;

@@ -10,10 +10,10 @@
 
 #include "build_settings.h"
 #include "platform/sqlite_preferences.h"
-#include "qt/app_bridge.h"
-#include "qt/display_choice.h"
-#include "qt/qt_main_queue.h"
-#include "qt/resource_locations.h"
+#include "companion/app_bridge.h"
+#include "qtplatform/display_choice.h"
+#include "qtplatform/qt_main_queue.h"
+#include "qtplatform/resource_locations.h"
 #include "theme/theme_font.h"
 
 namespace {

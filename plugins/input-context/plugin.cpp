@@ -2,7 +2,7 @@
 // (QT_IM_MODULE=fumblo).
 #include <qpa/qplatforminputcontextplugin_p.h>
 
-#include "qt/input_context.h"
+#include "widgets/input_context.h"
 
 class FumbloInputContextPlugin final : public QPlatformInputContextPlugin {
   Q_OBJECT

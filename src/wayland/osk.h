@@ -9,7 +9,7 @@
 #include "feedback/system_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
-#include "qt/qt_main_queue.h"
+#include "qtplatform/qt_main_queue.h"
 #include "wayland/colour_scheme.h"
 #include "wayland/input_method_backend.h"
 #include "wayland/input_method_document.h"

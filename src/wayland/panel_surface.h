@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "qt/keyboard_canvas.h"
+#include "paint/keyboard_canvas.h"
 #include "wayland/panel_role.h"
 #include "wayland/shm_buffer.h"
 #include "wayland/wayland_display.h"

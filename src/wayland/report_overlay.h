@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "qt/report_canvas.h"
-#include "qt/report_look.h"
+#include "paint/report_canvas.h"
+#include "paint/report_look.h"
 #include "report/report_host.h"
 #include "theme/theme_store.h"
 #include "wayland/seat_input.h"

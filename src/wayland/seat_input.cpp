@@ -2,7 +2,7 @@
 
 #include <linux/input-event-codes.h>
 
-#include "qt/touch_routing.h"
+#include "paint/touch_routing.h"
 
 namespace fumblo {
 namespace {

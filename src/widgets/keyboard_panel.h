@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointer>
+#include <QRasterWindow>
+#include <QScreen>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "feedback/system_feedback.h"
+#include "input/keyboard_view_controller.h"
+#include "platform/sqlite_preferences.h"
+#include "widgets/input_method_document.h"
+#include "paint/keyboard_canvas.h"
+#include "qtplatform/qt_main_queue.h"
+#include "paint/report_canvas.h"
+
+namespace fumblo {
+
+// The keyboard as other programs meet it: a window along the bottom of the
+// screen that never takes focus, typing into whichever field has it. Built
+// on Qt GUI alone, so programs without widgets can show it too.
+class KeyboardPanel final : public QRasterWindow {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;
+    std::vector<std::filesystem::path> resourceDirs;
+  };
+
+  explicit KeyboardPanel(const Options& options);
+  ~KeyboardPanel() override;
+
+  KeyboardViewController& controller() { return *controller_; }
+  InputMethodDocument& document() { return document_; }
+
+  // Types into field from now on, showing the panel at the bottom of screen.
+  void showFor(QObject* field, QScreen* screen);
+  // Makes way: the word in progress is finished and the panel hides.
+  void hidePanel();
+  // Called when the panel appeared, moved, grew or hid.
+  std::function<void()> onPlaced;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Applies model changes: the height, the report screen, repaints.
+  void sync();
+  void place();
+
+  QtMainQueue queue_;
+  InputMethodDocument document_;
+  SqlitePreferences preferences_;
+  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo");
+  DirectoryResources resources_;
+  std::unique_ptr<KeyboardViewController> controller_;
+  KeyboardCanvas canvas_;
+  QPointer<QScreen> screen_;
+  std::unique_ptr<ReportCanvas> report_;  // the report screen, over the keys while open
+};
+
+}  // namespace fumblo

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Fails when an include points the wrong way between the project's folders.
+
+Layers, from the bottom: the core (its folders include one another only);
+key feedback and the Qt platform parts (over the core); the painter (over the
+Qt platform parts); then the shells (widgets, companion, wayland), which never
+include one another. A test folder follows the rule of the code it tests;
+the tests of the Qt shells and the simulator may use what those programs use.
+Usage: check_includes.py PROJECT_DIR
+"""
+import pathlib
+import re
+import sys
+
+CORE = {"hangul", "input", "learn", "surface", "picking", "report", "app", "theme", "platform"}
+SHARED_QT = {"qtplatform", "paint"}
+ALLOWED = {folder: CORE for folder in CORE}
+ALLOWED.update({
+    "feedback": CORE | {"feedback"},
+    "qtplatform": CORE | {"qtplatform"},
+    "paint": CORE | {"qtplatform", "paint"},
+    "widgets": CORE | SHARED_QT | {"feedback", "widgets"},
+    "companion": CORE | SHARED_QT | {"companion"},
+    "wayland": CORE | SHARED_QT | {"feedback", "wayland"},
+})
+# Test folders named for something else than one library.
+TEST_ALLOWED = {
+    "sim": CORE | {"fumblo-sim"},
+    "qt": CORE | SHARED_QT | {"feedback", "widgets", "companion", "qt"},
+}
+KNOWN = set(ALLOWED) | {"fumblo-sim"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
+
+
+def allowed_for(path, root):
+    parts = path.relative_to(root).parts
+    if parts[0] == "src":
+        folder = parts[2] if parts[1] == "core" else parts[1]
+        return folder, ALLOWED.get(folder)
+    if parts[0] == "tests" and len(parts) > 2:
+        folder = parts[1]
+        return folder, TEST_ALLOWED.get(folder, ALLOWED.get(folder))
+    return None, None
+
+
+def main(root):
+    root = pathlib.Path(root)
+    wrong = []
+    for path in sorted(list((root / "src").rglob("*")) + list((root / "tests").rglob("*"))):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        folder, allowed = allowed_for(path, root)
+        if allowed is None:
+            continue
+        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            if included in KNOWN and included not in allowed:
+                wrong.append(f"{path.relative_to(root)}: includes {included}/, which {folder}/ may not use")
+    for line in wrong:
+        print(line)
+    if wrong:
+        print(f"{len(wrong)} include(s) point the wrong way (see the top of src/CMakeLists.txt)")
+        return 1
+    print("every include points downward")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_includes.py PROJECT_DIR")
+    sys.exit(main(sys.argv[1]))
