@@ -3,6 +3,7 @@
 # with each picker, and the table shows the share of letter touches each
 # picker got wrong, with the goal beside it; "warm" is the smart picker and
 # the limit after the first 500 touches, once the thumb offsets are learned.
+# Every run must end with exactly the text intended, or the table stops.
 # Korean prose (bench/texts/korean.txt, not part of the text the Korean
 # model was built from), then unusual input where the model must not hurt.
 set -euo pipefail
@@ -20,6 +21,9 @@ run() {
   done | python3 -c '
 import json, sys
 rows = [json.loads(line) for line in sys.stdin]
+# A run whose text did not come out as intended measured nothing.
+if not all(r["finalTextMatches"] for r in rows):
+    sys.exit("a typist run ended with other text than intended")
 def share(picker, key):
     picked = [r["total"] for r in rows if r["picker"] == picker]
     return 100 * sum(t[key] * t["touches"] for t in picked) / sum(t["touches"] for t in picked)

@@ -60,7 +60,7 @@ const std::string& AppModel::learningText() {
 
 const std::string& AppModel::smartPickingText() {
   static const std::string text =
-      "닿은 자리에 한국어 낱말의 흐름을 더해 키를 골라요. 경계에 닿은 손가락을 더 잘 알아봐요. 끄면 처음 방식대로 골라요.";
+      "닿은 자리에 한국어 낱말의 흐름을 더해, 키 경계에 닿은 터치를 알아봐요.";
   return text;
 }
 

@@ -462,7 +462,7 @@ void KeyboardViewController::syncPrivacy() {
   endWatch_.reset();
   // Without the learner the view picks the key under the finger: no fixes.
   kv_.setLearner(privateField_ ? nullptr : &learner_);
-  applyPicker();
+  kv_.setPrior(privateField_ ? nullptr : prior_);
 }
 
 void KeyboardViewController::applyPicker() {

@@ -44,10 +44,7 @@ std::optional<uint8_t> JamoPrior::symbolOf(std::string_view keyId) {
 
 const std::string& JamoPrior::keyOf(uint8_t symbol) { return keys().at(symbol); }
 
-bool JamoPrior::isConsonant(uint8_t symbol) {
-  static const std::string consonants = "ㅂㅈㄷㄱㅅㅁㄴㅇㄹㅎㅋㅌㅊㅍ";
-  return symbol != kBoundary && consonants.find(keyOf(symbol)) != std::string::npos;
-}
+bool JamoPrior::isConsonant(uint8_t symbol) { return symbol != kBoundary && hangul::isConsonant(keyOf(symbol)); }
 
 uint32_t JamoPrior::contextCode(std::span<const uint8_t> context) {
   const size_t n = std::min<size_t>(context.size(), kOrder - 1);
