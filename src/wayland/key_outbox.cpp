@@ -17,15 +17,14 @@ void KeyOutbox::type(std::string_view utf8) {
     UChar32 c;
     U8_NEXT(utf8.data(), i, length, c);
     if (c < 0) continue;  // not UTF-8: nothing to type
-    const uint64_t before = keymap_.generation();
-    add(keymap_.code(static_cast<char32_t>(c)), before);
+    pending_.push_back(Character{static_cast<char32_t>(c)});
   }
   flush();
 }
 
 void KeyOutbox::prepare() {
   if (uploaded_) return;
-  pending_.push_back(Upload{keymap_.text()});
+  pending_.push_back(Upload{});
   uploaded_ = true;
   flush();
 }
@@ -53,35 +52,56 @@ void KeyOutbox::resume() {
 
 void KeyOutbox::dropQueued() {
   std::erase_if(pending_, [](const Item& item) { return !std::holds_alternative<Upload>(item); });
-  if (hold_ == Hold::barrier) resume();
+  if (hold_ == Hold::barrier || hold_ == Hold::reuse) resume();
 }
 
 void KeyOutbox::press(NamedKey key) {
-  add(Keymap::code(key), keymap_.generation());
+  pending_.push_back(Key{Keymap::code(key)});
   flush();
 }
 
-void KeyOutbox::add(uint32_t code, uint64_t generationBefore) {
-  // The first key ever, or one whose character just got a key, needs the
-  // keymap that has it sent first.
-  if (!uploaded_ || keymap_.generation() != generationBefore) {
-    pending_.push_back(Upload{keymap_.text()});
-    uploaded_ = true;
+void KeyOutbox::upload() {
+  sink_.uploadKeymap(keymap_.text());
+  uploaded_ = true;
+  hold_ = Hold::keymap;
+  sink_.whenHandled([this, alive = alive_] {
+    if (!*alive) return;
+    settle_ = queue_.after(kKeymapSettle, [this] { resume(); });
+  });
+}
+
+void KeyOutbox::tap(uint32_t code) {
+  sink_.tap(code, keymap_.keysym(code));
+  lastTapped_[code] = queue_.now();
+}
+
+void KeyOutbox::send(char32_t c) {
+  if (keymap_.has(c) && uploaded_) {
+    tap(keymap_.code(c));
+    return;
   }
-  pending_.push_back(Key{code, keymap_.keysym(code)});
+  if (!keymap_.has(c)) {
+    if (const auto givingWay = keymap_.codeGivingWay()) {
+      const auto last = lastTapped_.find(*givingWay);
+      const double age = last == lastTapped_.end() ? kReuseAge : queue_.now() - last->second;
+      if (age < kReuseAge - 1e-9) {
+        pending_.push_front(Character{c});
+        hold_ = Hold::reuse;
+        settle_ = queue_.after(kReuseAge - age, [this] { resume(); });
+        return;
+      }
+    }
+  }
+  pending_.push_front(Key{keymap_.code(c)});
+  upload();
 }
 
 void KeyOutbox::flush() {
   while (hold_ == Hold::none && !pending_.empty()) {
     Item item = std::move(pending_.front());
     pending_.pop_front();
-    if (const auto* upload = std::get_if<Upload>(&item)) {
-      sink_.uploadKeymap(upload->text);
-      hold_ = Hold::keymap;
-      sink_.whenHandled([this, alive = alive_] {
-        if (!*alive) return;
-        settle_ = queue_.after(kKeymapSettle, [this] { resume(); });
-      });
+    if (std::holds_alternative<Upload>(item)) {
+      upload();
     } else if (const auto* barrier = std::get_if<Barrier>(&item)) {
       if (barrier->ticket <= released_) continue;
       hold_ = Hold::barrier;
@@ -94,7 +114,14 @@ void KeyOutbox::flush() {
         }
       });
     } else if (const auto* key = std::get_if<Key>(&item)) {
-      sink_.tap(key->code, key->keysym);
+      if (!uploaded_) {
+        pending_.push_front(*key);
+        upload();
+      } else {
+        tap(key->code);
+      }
+    } else if (const auto* character = std::get_if<Character>(&item)) {
+      send(character->c);
     } else {
       std::get<std::function<void()>>(item)();
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,9 +30,18 @@ class KeySink {
 // after the keymap changed can be lost (a program may still be reading the
 // new keymap), so after every new keymap the outbox holds the keys that
 // follow until the compositor has handled it and a moment has passed.
+//
+// A character gets its key when its turn comes. When every shared key is
+// taken, the least recently typed one changes meaning, but only once it has
+// not been typed for kReuseAge: an X program reads key codes with the
+// keymap the X server has when it gets round to them, so a program that
+// fell behind would type the key's new character for its old presses.
 class KeyOutbox {
  public:
   static constexpr double kKeymapSettle = 0.05;  // seconds
+  // Longer than a busy program falls behind, shorter than typing through
+  // every shared key at a fast typist's pace (about 3.3 s).
+  static constexpr double kReuseAge = 3.0;  // seconds
 
   KeyOutbox(KeySink& sink, MainQueue& queue);
   ~KeyOutbox();
@@ -59,22 +69,27 @@ class KeyOutbox {
   void dropQueued();
 
  private:
-  struct Upload {
-    std::string text;
-  };
+  struct Upload {};
   struct Barrier {
     uint64_t ticket;
     double timeout;
     std::function<bool()> proceed;
   };
-  enum class Hold { none, keymap, barrier };
+  enum class Hold { none, keymap, barrier, reuse };
   struct Key {
-    uint32_t code, keysym;
+    uint32_t code;
   };
-  using Item = std::variant<Upload, Barrier, Key, std::function<void()>>;
+  struct Character {
+    char32_t c;
+  };
+  using Item = std::variant<Upload, Barrier, Key, Character, std::function<void()>>;
   void resume();
-  void add(uint32_t code, uint64_t generationBefore);
   void flush();
+  void upload();
+  // Sends c's key, or holds the outbox (putting c back first) while its
+  // key is being made.
+  void send(char32_t c);
+  void tap(uint32_t code);
 
   KeySink& sink_;
   MainQueue& queue_;
@@ -83,6 +98,7 @@ class KeyOutbox {
   Hold hold_ = Hold::none;
   uint64_t heldTicket_ = 0, released_ = 0;
   std::deque<Item> pending_;
+  std::map<uint32_t, Instant> lastTapped_;  // evdev code -> when
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TaskHandle settle_;
 };

@@ -121,6 +121,15 @@ uint32_t Keymap::code(char32_t c) {
   return keycode - kXkbOffset;
 }
 
+bool Keymap::has(char32_t c) const {
+  return c == U'\n' || c == U'\r' || c == U'\t' || assigned_.contains(c);
+}
+
+std::optional<uint32_t> Keymap::codeGivingWay() const {
+  if (!freeShared_.empty() || recent_.empty()) return std::nullopt;
+  return assigned_.at(recent_.back()) - kXkbOffset;
+}
+
 uint32_t Keymap::keysym(uint32_t evdevCode) const {
   const auto found = symbols_.find(evdevCode + kXkbOffset);
   return found == symbols_.end() ? 0 : found->second;

@@ -27,6 +27,11 @@ class Keymap {
   static uint32_t code(NamedKey key);
   // Evdev code that types c, assigning it a key when it has none yet.
   uint32_t code(char32_t c);
+  // Whether c has a key (so typing it changes no keymap).
+  bool has(char32_t c) const;
+  // The evdev code a character without a key would take from another one:
+  // none while a shared key is still free.
+  std::optional<uint32_t> codeGivingWay() const;
   // The keysym a key types (0 for a key with none).
   uint32_t keysym(uint32_t evdevCode) const;
   // The keymap in the XKB text format.

@@ -3,6 +3,7 @@
 // the input-method protocol, against a field that applies requests at once
 // but keys later (as GTK does) and answers with its surrounding text.
 #include <gtest/gtest.h>
+#include <unicode/utf8.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <map>
@@ -188,6 +189,58 @@ TEST(KeyOutbox, KeysAfterANewKeymapWaitUntilItSettled) {
   const CompiledKeymap compiled(sink.lastKeymap);
   EXPECT_EQ(compiled.character(std::stoul(sink.sent[3])), U'가');
   EXPECT_EQ(compiled.character(std::stoul(sink.sent[4])), U'b');
+}
+
+// An X program that fell behind reads old presses with the newest keymap: a
+// key that changes meaning must not have been pressed for a while.
+TEST(KeyOutbox, AKeyChangesMeaningOnlyLongAfterItsLastPress) {
+  ManualQueue queue;
+  RecordingSink sink;
+  KeyOutbox keys(sink, queue);
+  keys.prepare();
+  // Types one character, the compositor and the program keeping up.
+  const auto typeNow = [&](const std::string& text) {
+    keys.type(text);
+    sink.compositorCatchesUp();
+    queue.advance(KeyOutbox::kKeymapSettle);
+  };
+  const auto utf8 = [](char32_t c) {
+    std::string text(4, '\0');
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(text.data(), length, c);
+    text.resize(static_cast<size_t>(length));
+    return text;
+  };
+  std::vector<std::string> characters;
+  for (size_t i = 0; i < Keymap::sharedKeys(); ++i) characters.push_back(utf8(U'가' + static_cast<char32_t>(i)));
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle);
+  // 가, the least recent, is pressed once its keymap settled.
+  const double firstPress = queue.now() + KeyOutbox::kKeymapSettle;
+  for (const std::string& c : characters) typeNow(c);  // every shared key, 0.05 s apart
+  const size_t sent = sink.sent.size();
+  keys.type("힣a");  // 힣 must take 가's key; a waits behind it, in order
+  EXPECT_TRUE(keys.holding());
+  EXPECT_EQ(sink.sent.size(), sent);
+  queue.advance(firstPress + KeyOutbox::kReuseAge - queue.now() - 0.01);
+  EXPECT_EQ(sink.sent.size(), sent);
+  queue.advance(0.01);
+  ASSERT_EQ(sink.sent.size(), sent + 1);
+  EXPECT_EQ(sink.sent.back(), "keymap");
+  sink.compositorCatchesUp();
+  queue.advance(KeyOutbox::kKeymapSettle);
+  ASSERT_EQ(sink.sent.size(), sent + 3);
+  const CompiledKeymap compiled(sink.lastKeymap);
+  EXPECT_EQ(compiled.character(std::stoul(sink.sent[sent + 1])), U'힣');
+  EXPECT_EQ(compiled.character(std::stoul(sink.sent[sent + 2])), U'a');
+  // At a typist's pace the least recent key is older than that: each
+  // character takes one at once, after one keymap.
+  for (const std::string& c : characters) {
+    queue.advance(0.15);
+    const size_t before = sink.sent.size();
+    typeNow(c);
+    EXPECT_EQ(sink.sent.size(), before + 2) << c;
+  }
 }
 
 TEST(KeyOutbox, ABarrierHoldsRequestsUntilReleasedOrTimedOut) {

@@ -42,20 +42,23 @@ await "xterm to write the line (has '$(cat "$tmp/xterm.txt" 2>/dev/null)')" xter
 kill "$xterm_pid"
 
 # 2. Chromium on X11: a page's text area reports its value on the console.
-# start_chromium OPTIONS...: a fresh profile, the page, its text area tapped.
+# start_chromium NAME OPTIONS...: a fresh profile, the page, its text area
+# tapped; Chromium's output in $tmp/chromium-NAME.log.
 start_chromium() {
-  rm -rf "$tmp/chromium" "$tmp/chromium.log"
+  log="$tmp/chromium-$1.log"
+  shift
+  rm -rf "$tmp/chromium"
   chromium "$@" --no-sandbox --no-first-run --no-default-browser-check --disable-gpu \
     --user-data-dir="$tmp/chromium" --enable-logging=stderr --v=0 --window-position=0,0 --window-size=360,400 \
-    --app="file://$(cd "$(dirname "$0")" && pwd)/pages/typing.html" >"$tmp/chromium.log" 2>&1 &
+    --app="file://$(cd "$(dirname "$0")" && pwd)/pages/typing.html" >"$log" 2>&1 &
   chromium_pid=$!
   pids+=("$chromium_pid")
-  for _ in $(seq 1 600); do grep -q '"READY"' "$tmp/chromium.log" 2>/dev/null && break; sleep 0.1; done
-  grep -q '"READY"' "$tmp/chromium.log" || fail "Chromium did not load the page"
+  for _ in $(seq 1 600); do grep -q '"READY"' "$log" 2>/dev/null && break; sleep 0.1; done
+  grep -q '"READY"' "$log" || fail "Chromium did not load the page"
   drive click 180 100
 }
-start_chromium --ozone-platform=x11
-value() { grep -ao '"V\[.*\]"' "$tmp/chromium.log" | tail -n 1; }
+start_chromium x11 --ozone-platform=x11
+value() { grep -ao '"V\[.*\]"' "$log" | tail -n 1; }
 holds() { [ "$(value)" = "\"V[$1]\"" ]; }
 expect_page() { await "the page to hold '$1' (has $(value))" holds "$1"; }
 drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㄱ ㅏ ㅇ BACK SPACE LANG
@@ -73,7 +76,7 @@ wait "$chromium_pid" 2>/dev/null
 
 # 3. Chromium on Wayland without a text-input protocol phoc speaks: the same
 # plain keys reach it through the compositor's keyboard.
-start_chromium --ozone-platform=wayland --wayland-text-input-version=1
+start_chromium wayland --ozone-platform=wayland --wayland-text-input-version=1
 drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㄱ ㅏ ㅇ BACK SPACE LANG
 drive page english
 drive key h e l l o LANG
