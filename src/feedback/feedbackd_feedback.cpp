@@ -1,6 +1,12 @@
 #include "feedback/feedbackd_feedback.h"
 
-#include <gio/gio.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QVariantMap>
+#include <map>
+#include <string_view>
 
 #include "feedback/feedback_events.h"
 
@@ -11,19 +17,36 @@ struct FeedbackdFeedback::Service {
 
   std::string appId;
   std::ostream& log;
-  guint watch = 0;
-  // The session bus while the service is on it; null while it is not.
-  GDBusConnection* bus = nullptr;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  // Signals connected to these die with them.
+  std::unique_ptr<QDBusServiceWatcher> watcher;
+  std::unique_ptr<QDBusPendingCallWatcher> starting;
+  bool present = false;
   bool saidSilent = false;
+  // Each event's call, made once: a tap only sends it.
+  std::map<std::string_view, QDBusMessage> calls;
 
-  void appeared(GDBusConnection* connection) {
-    g_set_object(&bus, connection);
+  const QDBusMessage& callFor(const FeedbackEvent& event) {
+    auto found = calls.find(event.name);
+    if (found != calls.end()) return found->second;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kServiceName, "/org/sigxcpu/Feedback", kServiceName, "TriggerFeedback");
+    call.setAutoStartService(false);
+    QVariantMap hints;
+    if (event.vibrationOnly) hints.insert("profile", QString("quiet"));
+    call << QString::fromStdString(appId)
+         << QString::fromUtf8(event.name.data(), static_cast<qsizetype>(event.name.size())) << hints << -1;
+    return calls.emplace(event.name, std::move(call)).first->second;
+  }
+
+  void appeared() {
+    present = true;
     if (saidSilent) log << appId << ": the feedback service is back: keys click and vibrate again" << std::endl;
     saidSilent = false;
   }
 
   void vanished() {
-    g_clear_object(&bus);
+    present = false;
     sayOnce(std::string("no feedback service (") + kServiceName + ") on the session bus");
   }
 
@@ -35,35 +58,43 @@ struct FeedbackdFeedback::Service {
 };
 
 FeedbackdFeedback::FeedbackdFeedback(const std::string& appId, std::ostream& log)
-    : service_(std::make_shared<Service>(appId, log)) {
-  // Auto-start: on phones the service is often started by the bus on first use.
-  service_->watch = g_bus_watch_name(
-      G_BUS_TYPE_SESSION, kServiceName, G_BUS_NAME_WATCHER_FLAGS_AUTO_START,
-      [](GDBusConnection* bus, const gchar*, const gchar*, gpointer self) { static_cast<Service*>(self)->appeared(bus); },
-      [](GDBusConnection*, const gchar*, gpointer self) { static_cast<Service*>(self)->vanished(); },
-      service_.get(), nullptr);
+    : service_(std::make_unique<Service>(appId, log)) {
+  Service& service = *service_;
+  if (!service.bus.isConnected()) {
+    service.sayOnce("no session bus, so no feedback service");
+    return;
+  }
+  service.watcher = std::make_unique<QDBusServiceWatcher>(QString(kServiceName), service.bus,
+                                                          QDBusServiceWatcher::WatchForOwnerChange);
+  QObject::connect(service.watcher.get(), &QDBusServiceWatcher::serviceRegistered, service.watcher.get(),
+                   [&service] { service.appeared(); });
+  QObject::connect(service.watcher.get(), &QDBusServiceWatcher::serviceUnregistered, service.watcher.get(),
+                   [&service] { service.vanished(); });
+  // Phones often start the service on first use: ask the bus to, and learn
+  // from the answer whether it runs.
+  QDBusMessage start = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "StartServiceByName");
+  start << QString(kServiceName) << 0u;
+  service.starting = std::make_unique<QDBusPendingCallWatcher>(service.bus.asyncCall(start));
+  QObject::connect(service.starting.get(), &QDBusPendingCallWatcher::finished, service.starting.get(),
+                   [&service](QDBusPendingCallWatcher* call) {
+                     if (call->isError()) {
+                       service.vanished();
+                     } else {
+                       service.appeared();
+                     }
+                   });
 }
 
-FeedbackdFeedback::~FeedbackdFeedback() {
-  // No watcher callback runs after this returns.
-  g_bus_unwatch_name(service_->watch);
-  g_clear_object(&service_->bus);
-}
+FeedbackdFeedback::~FeedbackdFeedback() = default;
 
 void FeedbackdFeedback::impact(double intensity) {
   Service& service = *service_;
-  if (!service.bus) return;
-  const FeedbackEvent chosen = feedbackEventFor(intensity);
-  GVariantBuilder hints;
-  g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
-  if (chosen.vibrationOnly) g_variant_builder_add(&hints, "{sv}", "profile", g_variant_new_string("quiet"));
-  // Sent without asking for the event's id back (no callback): a keyboard
-  // never ends its events early, and the answer would wake this thread once
-  // more per tap. Nothing is held here for a service that stops answering.
-  g_dbus_connection_call(service.bus, kServiceName, "/org/sigxcpu/Feedback", kServiceName, "TriggerFeedback",
-                         g_variant_new("(ssa{sv}i)", service.appId.c_str(), std::string(chosen.name).c_str(),
-                                       &hints, -1),
-                         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+  if (!service.present) return;
+  // Sent without asking for the event's id back: a keyboard never ends its
+  // events early, and the answer would wake the keyboard once more per tap.
+  // Nothing is held here for a service that stops answering.
+  service.bus.send(service.callFor(feedbackEventFor(intensity)));
 }
 
 }  // namespace fumblo

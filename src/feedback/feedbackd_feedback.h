@@ -11,12 +11,13 @@ namespace fumblo {
 // Plays key feedback through the phone's feedback service (feedbackd) on the
 // session bus (`feedback_events.h` says which event each impact is). Fire
 // and forget: a tap sends its event and asks for no answer. The keyboard
-// speaks the service's interface with GIO itself rather than through its
-// client library: that library waits for each event's id and listens to
-// every "feedback ended" signal on the bus, which woke the keyboard twice
-// more per tap. The service's name is watched: while it is absent the keys
-// are silent, and feedback returns when it comes back; each change is said
-// once on `log`. Needs a GLib main loop on this thread (Qt runs one).
+// speaks the service's interface with Qt's D-Bus module (which Qt GUI loads
+// anyway) rather than through the service's GLib client library: that
+// library waits for each event's id and listens to every "feedback ended"
+// signal on the bus, which woke the keyboard twice more per tap, and GIO
+// cost the phone keyboard 2 MB. The service's name is watched: while it is
+// absent the keys are silent, and feedback returns when it comes back; each
+// change is said once on `log`. Needs a Qt event loop on this thread.
 class FeedbackdFeedback final : public Feedback {
  public:
   static constexpr const char* kServiceName = "org.sigxcpu.Feedback";
@@ -36,7 +37,7 @@ class FeedbackdFeedback final : public Feedback {
 
  private:
   struct Service;
-  std::shared_ptr<Service> service_;
+  std::unique_ptr<Service> service_;
 };
 
 }  // namespace fumblo

@@ -7,8 +7,8 @@
 
 namespace fumblo {
 
-// The feedback a shell plays: the phone's feedback service when the build has
-// its client library and the session has a bus, silent otherwise. `program`
+// The feedback a shell plays: the phone's feedback service when the session
+// has a bus, silent otherwise. `program`
 // names the keyboard to the service and in the one line said on stderr when
 // the keys stay silent.
 std::unique_ptr<Feedback> makeSystemFeedback(const std::string& program);

@@ -6,11 +6,9 @@
 
 #include "feedback/feedback_events.h"
 
-#ifdef FUMBLO_HAS_FEEDBACKD
-#include <glib.h>
+#include <QCoreApplication>
 
 #include "feedback/feedbackd_feedback.h"
-#endif
 
 namespace fumblo {
 namespace {
@@ -29,7 +27,6 @@ TEST(FeedbackEventsTest, EachImpactOfTheKeyboardIsAnEventOfTheTheme) {
   for (const Case& c : cases) EXPECT_EQ(feedbackEventFor(c.intensity), c.event) << c.intensity;
 }
 
-#ifdef FUMBLO_HAS_FEEDBACKD
 // A session bus that cannot be reached: the keys stay silent, the keyboard
 // says so once however many keys are pressed, and nothing fails.
 TEST(FeedbackdFeedbackTest, WithoutTheServiceKeysAreSilentAndItIsSaidOnce) {
@@ -38,27 +35,29 @@ TEST(FeedbackdFeedbackTest, WithoutTheServiceKeysAreSilentAndItIsSaidOnce) {
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/fumblo-test-bus", 1);
   std::ostringstream log;
   {
+    int argc = 1;
+    char name[] = "fumblo_feedback_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
     FeedbackdFeedback feedback("fumblo-test", log);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log.str().empty() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
+    while (log.str().empty() && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
     for (int i = 0; i < 20; ++i) {
       feedback.playInputClick();
       feedback.impact(0.7);
       feedback.prepare();
     }
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    QCoreApplication::processEvents();
   }
   if (saved) {
     setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
   } else {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
-  EXPECT_EQ(log.str(),
-            "fumblo-test: no feedback service (org.sigxcpu.Feedback) on the session bus: keys are silent until it is "
-            "there\n");
+  EXPECT_EQ(log.str(), "fumblo-test: no session bus, so no feedback service: keys are silent until it is there\n");
 }
-#endif
 
 }  // namespace
 }  // namespace fumblo
