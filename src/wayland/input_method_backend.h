@@ -26,6 +26,10 @@ class InputMethodBackend : public InputMethodChannel {
   // field speaks the protocol.
   virtual KeySink& keys() = 0;
   virtual PanelRoleFactory panelRole() const = 0;
+  // Whether the compositor activates the field again when the user taps it
+  // while the panel is hidden. Where it does not, the tap shows only in
+  // what the field says next.
+  virtual bool activatesOnTap() const = 0;
 };
 
 // input-method-v2 with a virtual keyboard and the layer shell (Phosh,

@@ -121,6 +121,7 @@ void InputMethodDocument::answered(size_t count) {
 
 void InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
+  toldSinceRequest_ = true;
   std::optional<Around> said = split(state);
   if (said && masked(*state.text)) masked_ = true;
   if (said) {
@@ -217,6 +218,11 @@ void InputMethodDocument::confirmBeforeDeleting() {
   askWhileHeld();
 }
 
+void InputMethodDocument::requested() {
+  lastRequestAt_ = queue_.now();
+  toldSinceRequest_ = false;
+}
+
 void InputMethodDocument::askWhileHeld() {
   // An empty commit changes nothing, but the field tells its text again:
   // a browser that answered with its text from before an edit tells the
@@ -224,6 +230,7 @@ void InputMethodDocument::askWhileHeld() {
   probe_ = queue_.after(kAskEvery, [this] {
     if (!keys_.holding() || predicted_.empty()) return;
     channel_.commit();
+    requested();
     askWhileHeld();
   });
 }
@@ -249,7 +256,10 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
   keys_.press(key);
   predict(std::move(next));
   keyTicket_ = made_;
-  keys_.run([this, ticket = made_] { sent_ = ticket; });
+  keys_.run([this, ticket = made_] {
+    sent_ = ticket;
+    requested();
+  });
   keys_.barrier(made_, kKeyAnswerWait);
   askWhileHeld();
 }
@@ -276,6 +286,7 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
     channel_.commit();
+    requested();
   });
   if (preedit_.empty()) {
     idleCommit_.cancel();

@@ -89,6 +89,9 @@ class InputMethodDocument final : public TextDocument {
   // field that answered meanwhile, but only with its text unchanged,
   // refused the edit before it.
   static constexpr double kConfirmWait = 0.5;
+  // How long the field's answer to a request that predicts nothing (a
+  // preedit) is waited for.
+  static constexpr double kAnswerWait = 0.5;
 
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
@@ -116,6 +119,12 @@ class InputMethodDocument final : public TextDocument {
   bool capitalizesSentences() const override;
 
   size_t unanswered() const { return predicted_.size(); }
+  // Whether the field owes an answer: to an edit, or to the keyboard's last
+  // request (a preedit too) if it has said nothing since, for a while. What
+  // a field says while it owes none is its own news: the user touched it.
+  bool awaitsAnswer() const {
+    return !predicted_.empty() || (!toldSinceRequest_ && queue_.now() - lastRequestAt_ < kAnswerWait);
+  }
   const std::string& preedit() const { return preedit_; }
   bool answersLate() const { return answersLate_; }
 
@@ -191,6 +200,10 @@ class InputMethodDocument final : public TextDocument {
   uint64_t deletionTicket_ = 0;  // the edit a waiting BackSpace follows
   int unchangedAnswers_ = 0;  // since that BackSpace began to wait
   TaskHandle probe_;
+  // Requests sent, and whether the field has spoken since the last one.
+  void requested();
+  Instant lastRequestAt_ = kDistantPast;
+  bool toldSinceRequest_ = true;
 };
 
 }  // namespace fumblo

@@ -28,6 +28,9 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
   void listen(Events events) override { events_ = std::move(events); }
   KeySink& keys() override { return *this; }
   PanelRoleFactory panelRole() const override { return makeInputPanelRole; }
+  // KWin keeps the input method active while the field has the focus; a tap
+  // on the field makes it tell the field's state again.
+  bool activatesOnTap() const override { return false; }
 
   void commitString(const std::string& text) override {
     if (context_) zwp_input_method_context_v1_commit_string(context_, serial_, text.c_str());

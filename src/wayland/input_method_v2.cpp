@@ -24,6 +24,7 @@ class InputMethodV2 final : public InputMethodBackend {
   void listen(Events events) override { events_ = std::move(events); }
   KeySink& keys() override { return keyboard_; }
   PanelRoleFactory panelRole() const override { return makeLayerShellRole; }
+  bool activatesOnTap() const override { return true; }
 
   void commitString(const std::string& text) override { zwp_input_method_v2_commit_string(method_, text.c_str()); }
   void setPreedit(const std::string& text) override {

@@ -106,6 +106,7 @@ void Osk::setVisible(bool visible) {
 }
 
 void Osk::appear() {
+  showOnFieldNews_ = false;
   if (panel_.shown()) return;
   // Other programs may have learned while the panel was hidden.
   controller_->learner().reload();
@@ -118,6 +119,7 @@ void Osk::appear() {
 }
 
 void Osk::disappear() {
+  showOnFieldNews_ = fieldFocused_ && !backend_->activatesOnTap();
   if (!panel_.shown()) return;
   controller_->viewWillDisappear();
   report_.close();
@@ -149,6 +151,7 @@ void Osk::fieldActivated(const FieldState& state) {
               << (state.text ? ", tells its text" : "") << ")\n";
   }
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
+  fieldFocused_ = true;
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
   if (panel_.shown()) {
@@ -160,13 +163,20 @@ void Osk::fieldActivated(const FieldState& state) {
 }
 
 void Osk::fieldChanged(const FieldState& state) {
+  const bool news = !fieldDocument_.awaitsAnswer();
   fieldDocument_.fieldSaid(state);
+  if (showOnFieldNews_ && news) {
+    if (trace_) std::cerr << "fumblo-osk: the field was tapped while the panel was down\n";
+    appear();
+  }
   controller_->textDidChange();
   sync();
 }
 
 void Osk::fieldDeactivated() {
   if (trace_) std::cerr << "fumblo-osk: the field lost the focus\n";
+  fieldFocused_ = false;
+  showOnFieldNews_ = false;
   // What was meant for the field goes nowhere else, not even to the next one.
   fieldDocument_.leave();
   controller_->fieldDidChange();

@@ -85,6 +85,12 @@ class Osk final {
   // A field's deactivation hides the panel only if no field activates right
   // after it (the focus moving to another field of the same window).
   TaskHandle hiding_;
+  bool fieldFocused_ = false;
+  // The panel was sent down while a field kept the focus, on a compositor
+  // that will not activate that field again: the field's next word that is
+  // not an answer to the keyboard's own edits (the user tapped it) brings
+  // the panel back.
+  bool showOnFieldNews_ = false;
 };
 
 }  // namespace fumblo

@@ -2,7 +2,9 @@
 # The keyboard on KWin (input-method-v1), which starts it itself: real
 # touches through KWin's fake input type into the GTK 4 print editor and a Qt
 # Quick TextField (Qt speaks text-input-v2 to KWin), with BackSpace, the
-# space bar's cursor drag and a password field that teaches nothing.
+# space bar's cursor drag and a password field that teaches nothing. After 🌐
+# the panel stays down until the field is tapped again (KWin tells the
+# keyboard nothing but the field's state).
 # Usage: kwin_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
 osk=$1 driver=$2
@@ -42,6 +44,18 @@ start_editor 360 300
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
 expect_doc "안녕하세요"
 drive key SPACE ㄱ ㅏ ㅇ BACK
+expect_doc "안녕하세요 가"
+# 🌐 right after a jamo: the syllable is committed while the panel is down,
+# and the field's answer does not bring it back; a tap on the text does.
+drive key ㄷ ㅏ GLOBE
+await "the panel to go down" visible false
+expect_doc "안녕하세요 가다"
+visible false || fail "the field's answer to the keyboard's own edit showed the panel"
+drive click 360 500  # below the text, where the cursor already is
+await "the panel after a tap on the field" visible true
+drive key ㄹ ㅏ
+expect_doc "안녕하세요 가다라"
+drive key BACK BACK BACK
 expect_doc "안녕하세요 가"
 drive drag SPACE 0 -30 -40 -50 -60
 drive key ㄴ ㅏ
@@ -90,6 +104,11 @@ drive page number
 drive key . MODE
 drive page english
 expect_qt "$tmp/plain.log" "Hello."
+drive key GLOBE
+await "the panel to go down" visible false
+await "the panel after a tap on the Qt field" focus_field
+drive key a
+expect_qt "$tmp/plain.log" "Hello.a"
 drive key LANG
 drive page hangul
 close_qml

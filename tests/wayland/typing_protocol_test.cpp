@@ -397,6 +397,36 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
   EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
 }
 
+// A field tells its state after each request (a preedit too) and when the
+// user touches it: only what it says while it owes no answer is the user's.
+TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0, 0, 0});
+  EXPECT_FALSE(field.document.awaitsAnswer());
+  field.holdsAnswers = true;
+  field.document.insertText("ㄱ");  // a preedit: nothing predicted
+  EXPECT_EQ(field.preedit, "ㄱ");
+  EXPECT_TRUE(field.document.awaitsAnswer());
+  field.releaseAnswers();
+  EXPECT_FALSE(field.document.awaitsAnswer());
+  // A commit (the syllable left alone) is awaited until its answer,
+  // however long that takes.
+  field.holdsAnswers = true;
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);
+  EXPECT_EQ(field.before, "ㄱ");
+  queue.advance(InputMethodDocument::kAnswerWait * 4);
+  EXPECT_TRUE(field.document.awaitsAnswer());
+  field.releaseAnswers();
+  EXPECT_FALSE(field.document.awaitsAnswer());
+  // A preedit the field never answers is given up on.
+  field.silent = true;
+  field.document.insertText("ㄴ");
+  EXPECT_TRUE(field.document.awaitsAnswer());
+  queue.advance(InputMethodDocument::kAnswerWait);
+  EXPECT_FALSE(field.document.awaitsAnswer());
+}
+
 // The syllable being composed is preedit until fields have shown that they
 // apply commits at once; then every syllable is committed as it changes
 // (some toolkits drop a preedit when the focus moves on). A field that
