@@ -32,6 +32,15 @@ std::u32string codePoints(std::string_view text) {
   return out;
 }
 
+// The length in bytes of text's first count code points (all of a shorter
+// text).
+size_t utf8Prefix(std::string_view text, size_t count) {
+  int32_t i = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  for (size_t n = 0; n < count && i < length; ++n) U8_FWD_1(text.data(), i, length);
+  return static_cast<size_t>(i);
+}
+
 // One Hangul syllable or compatibility jamo: what the next jamo may still
 // rewrite.
 bool composable(std::string_view grapheme) {
@@ -63,11 +72,17 @@ InputMethodDocument::Around InputMethodDocument::withPlainSpaces(Around around) 
 
 bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& text) const {
   if (sameAround(field, text)) return true;
-  // A browser may tell a preedit it showed as if it were text.
   return std::any_of(recentPreedits_.begin(), recentPreedits_.end(), [&](const std::string& preedit) {
+    // A browser may tell a preedit it showed as if it were text.
     Around shown = text;
     shown.before += preedit;
-    return sameAround(field, shown);
+    if (sameAround(field, shown)) return true;
+    // Or, while the preedit shows, take it out of its text from before the
+    // preedit was there: as many characters go from after the cursor.
+    if (preedit_.empty()) return false;
+    Around cut = text;
+    cut.after.erase(0, utf8Prefix(cut.after, codePoints(preedit).size()));
+    return cut.after != text.after && sameAround(field, cut);
   });
 }
 

@@ -538,6 +538,29 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
   }
 }
 
+// Firefox under load: a preedit in the middle of the text is answered with
+// the text from before it, less as many characters after the cursor.
+TEST(InputMethodDocument, ABrowserThatCutsThePreeditOutOfItsOldTextIsNotTheUser) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"hi", 1, 1});
+  field.document.insertText("ㄴ");
+  ASSERT_EQ(field.preedit, "ㄴ");
+  field.document.fieldSaid({"h", 1, 1});
+  field.document.replaceBackward(1, "나");
+  EXPECT_EQ(field.preedit, "나");
+  EXPECT_EQ(field.document.contextBeforeInput(), "h나");
+  EXPECT_EQ(field.document.contextAfterInput(), "i");
+  // Once the syllable is committed, a character gone from after the cursor
+  // is the user's edit.
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);
+  ASSERT_EQ(field.preedit, "");
+  field.document.fieldSaid({"h나", 4, 4});
+  EXPECT_EQ(field.document.contextBeforeInput(), "h나");
+  EXPECT_EQ(field.document.contextAfterInput(), "");
+}
+
 // Committed text is rewritten with the field's own BackSpace, and what
 // follows waits until the field applied the key.
 TEST(InputMethodDocument, ARewriteOfCommittedTextWaitsForTheFieldToApplyTheKey) {
