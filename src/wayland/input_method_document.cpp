@@ -116,7 +116,16 @@ void InputMethodDocument::reset(const FieldState& state) {
   leave();
   state_ = state;
   known_ = split(state);
+  former_.clear();
   masked_ = known_ && masked(*state.text);
+}
+
+void InputMethodDocument::setKnown(std::optional<Around> next) {
+  if (known_ && known_ != next) {
+    former_.push_back(*known_);
+    if (former_.size() > kFormerTexts) former_.pop_front();
+  }
+  known_ = std::move(next);
 }
 
 void InputMethodDocument::leave() {
@@ -151,7 +160,7 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
         const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
-        known_ = std::move(said);
+        setKnown(std::move(said));
         answered(i + 1);
         if (confirmsAnEdit) answeredPromptly();
         return;
@@ -166,7 +175,7 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
       const bool cursorLags = !told && sameText(plainSaid, plainPredicted);
       if (told || cursorLags || (masked_ && sameLengths(*said, *predicted))) {
         if (cursorLags) answeredLate();
-        known_ = predicted;
+        setKnown(predicted);
         answered(i + 1);
         return;
       }
@@ -186,11 +195,20 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
       answeredLate();
       return;
     }
+    // A text the field told before the last one, told again while edits
+    // are on their way: a browser's stale answer, no news (and no refusal).
+    const bool former = std::any_of(former_.begin(), former_.end(), [&](const Around& old) {
+      return sameAround(plainSaid, withPlainSpaces(old));
+    });
+    if (former && !predicted_.empty()) {
+      answeredLate();
+      return;
+    }
   }
   // Anything else is the field's own change and counts as is. A BackSpace
   // waiting to delete what the keyboard typed was made for a text the field
   // does not hold: it goes nowhere, nor does what follows it.
-  known_ = std::move(said);
+  setKnown(std::move(said));
   if (deletionWaits()) {
     contradicted();
     return;
@@ -262,7 +280,7 @@ void InputMethodDocument::predict(std::optional<Around> next) {
   ++made_;
   if (predicted_.size() > kMaxUnanswered) {
     // A field that never answers: take the oldest guess as known.
-    known_ = std::move(predicted_.front());
+    setKnown(std::move(predicted_.front()));
     answered(1);
   }
 }

@@ -143,6 +143,8 @@ class InputMethodDocument final : public TextDocument {
   bool tellsWithPreedit(const Around& field, const Around& text) const;
   // The same text, wherever the cursor is.
   static bool sameText(const Around& field, const Around& predicted);
+  // The field's text is now next; the one before joins the former texts.
+  void setKnown(std::optional<Around> next);
   // What the field shows once it applied everything sent.
   const std::optional<Around>& current() const { return predicted_.empty() ? known_ : predicted_.back(); }
   void predict(std::optional<Around> next);
@@ -184,6 +186,8 @@ class InputMethodDocument final : public TextDocument {
   Graphemes graphemes_;
   FieldState state_;
   std::optional<Around> known_;
+  static constexpr size_t kFormerTexts = 3;
+  std::deque<Around> former_;  // the field's texts before known_, oldest first
   std::deque<std::optional<Around>> predicted_;
   uint64_t made_ = 0;      // predictions made
   uint64_t answered_ = 0;  // of those, answered (or given up on)

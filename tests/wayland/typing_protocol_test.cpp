@@ -561,6 +561,27 @@ TEST(InputMethodDocument, ABrowserThatCutsThePreeditOutOfItsOldTextIsNotTheUser)
   EXPECT_EQ(field.document.contextAfterInput(), "");
 }
 
+// Firefox under load may tell a text it held before its last answer (here:
+// from before an arrow key) while edits are on their way: no news.
+TEST(InputMethodDocument, AFormerTextToldAgainIsNotTheUsersEdit) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"hi", 2, 2});
+  field.document.adjustTextPosition(-1);
+  field.document.fieldSaid({"hi", 1, 1});
+  ASSERT_EQ(field.document.unanswered(), 0u);
+  field.document.insertText(" ");
+  field.document.fieldSaid({"hi", 2, 2});
+  EXPECT_EQ(field.document.contextBeforeInput(), "h ");
+  EXPECT_EQ(field.document.contextAfterInput(), "i");
+  EXPECT_EQ(field.document.unanswered(), 1u);
+  // With nothing on its way, it is the user's.
+  field.document.fieldSaid({"h i", 2, 2});
+  field.document.fieldSaid({"hi", 2, 2});
+  EXPECT_EQ(field.document.contextBeforeInput(), "hi");
+}
+
 // Committed text is rewritten with the field's own BackSpace, and what
 // follows waits until the field applied the key.
 TEST(InputMethodDocument, ARewriteOfCommittedTextWaitsForTheFieldToApplyTheKey) {
