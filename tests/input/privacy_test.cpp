@@ -103,5 +103,23 @@ TEST_F(ControllerTest, APrivateFieldIsTypedIntoButTeachesAndCountsNothing) {
   EXPECT_GT(controller.learner().data.fixes, learned.fixes);
 }
 
+// A GTK 3 entry that only masks its text shows it is private once it holds
+// some: what its first taps taught is forgotten, and nothing is stored.
+TEST_F(ControllerTest, AFieldThatTurnsPrivateForgetsItsFirstTaps) {
+  press({"ㄱ", "ㅏ", kSpace});
+  controller.fieldDidChange();  // the password field takes the focus
+  const LearnData before = controller.learner().data;
+  const auto stored = preferences.standard()->data(Learner::kStoreKey);
+  press({"ㅂ", "ㅣ"});
+  ASSERT_NE(controller.learner().data, before);
+  document.setPrivate(true);  // its masked text arrives
+  controller.textDidChange();
+  EXPECT_EQ(controller.learner().data, before);
+  press({"ㅁ", "ㅣ", "ㄹ"});
+  queue.advance(30);
+  EXPECT_EQ(controller.learner().data, before);
+  EXPECT_EQ(preferences.standard()->data(Learner::kStoreKey), stored);
+}
+
 }  // namespace
 }  // namespace fumblo::testing

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The Wayland keyboard on a headless phone compositor (phoc), typing into
 # programs nobody here wrote: the GTK 4 print editor (input-method protocol),
-# a GTK 4 password field, GTK 4 entries that move the focus (a full one, and
+# GTK 4 and GTK 3 password fields, GTK 4 entries that move the focus (a full one, and
 # a storm of moves), and a Qt Quick TextField (plain keys).
 # Usage: phone_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER [SCREENSHOT_DIR]
 set -uo pipefail
 osk=$1 driver=$2 shots=${3:-}
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in phoc gtk4-print-editor gtk4-demo dbus-daemon dbus-send sqlite3 grim gsettings; do
+for tool in phoc gtk4-print-editor dbus-daemon dbus-send sqlite3 grim gsettings; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
+/usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null || skip "GTK 3 for Python is not installed"
 [ -x "$qml" ] || skip "the qml runtime is not installed"
 
 source "$(dirname "$0")/phone_compositor.sh"
@@ -98,16 +99,22 @@ record() { for f in "$data"/*.sqlite; do sqlite3 "$f" "SELECT key, hex(value) FR
 before=$(record)
 echo "$before" | grep -q . || fail "nothing was learned from the editor"
 
-# 2. A password field: types, learns nothing.
-gtk4-demo --run=password_entry >"$tmp/demo.log" 2>&1 &
-demo_pid=$!
-pids+=("$demo_pid")
-focus_password() { drive click 180 80; visible true; }
-await "the panel for the password field" focus_password
-drive key ㅂ ㅣ ㅁ ㅣ ㄹ
-kill "$demo_pid"
-await "the panel to hide after the password" visible false
-[ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
+# 2. Password fields, GTK 4's and a GTK 3 entry that only hides its text
+# (its masked text is the only sign that it is private): Korean composes
+# there, and nothing is learned.
+for gtk in 4 3; do
+  /usr/bin/python3 "$(dirname "$0")/password_entry.py" "$gtk" >"$tmp/password$gtk.log" 2>&1 &
+  password_pid=$!
+  pids+=("$password_pid")
+  focus_password() { drive click 180 27; visible true; }
+  await "the panel for the GTK $gtk password field" focus_password
+  drive key ㅂ ㅣ ㅁ ㅣ ㄹ
+  await "the GTK $gtk password field to hold 비밀 (has $(grep -o 'P\[.*\]' "$tmp/password$gtk.log" | tail -n 1))" \
+    grep -qx 'P\[비밀\]' "$tmp/password$gtk.log"
+  kill "$password_pid"
+  await "the panel to hide after the GTK $gtk password" visible false
+  [ "$(record)" = "$before" ] || fail "typing a GTK $gtk password changed what is stored"
+done
 
 # 2b. Fields in one window: the focus moves between them and back, the panel
 # stays up, and each field gets only its own text. A full field refuses

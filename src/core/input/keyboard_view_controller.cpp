@@ -446,6 +446,7 @@ void KeyboardViewController::fieldDidChange() {
   lastAuto_.reset();
   lastSpaceAt_ = kDistantPast;
   learner_.saveNow();  // what the last field taught is kept at once
+  learner_.checkpoint();
   kv_.restartWord();
   syncPrivacy();
   if (!kv_.capsLock()) kv_.setShift(false);  // the new field decides
@@ -457,6 +458,9 @@ void KeyboardViewController::syncPrivacy() {
   const bool isPrivate = services_.document.isPrivate();
   if (isPrivate == privateField_) return;
   privateField_ = isPrivate;
+  // A field may show that it is private only once it holds text (a GTK 3
+  // entry that masks it says nothing else): its first taps teach nothing.
+  if (privateField_) learner_.rollBack();
   clearRetype();
   lastAuto_.reset();
   endWatch_.reset();

@@ -65,6 +65,7 @@ void Learner::load() {
   // here on is added to whatever the record holds once it can be reached.
   if (!store_->reachable()) resets_ = kResetsUnknown;
   data = base_;
+  checkpoint_ = data;
 }
 
 void Learner::reload() {
@@ -108,6 +109,7 @@ bool Learner::saveNow() {
   }
   data = std::move(merged);
   base_ = data;
+  checkpoint_ = data;
   resets_ = resets;
   storedIsBase_ = true;
   return true;
@@ -122,6 +124,7 @@ void Learner::reset() {
     store_->set(kResetCountKey, resets_);
     data = LearnData();
     base_ = data;
+    checkpoint_ = data;
     if (const auto bytes = encodeLearnData(data)) store_->set(kStoreKey, *bytes);
   });
 }

@@ -53,6 +53,11 @@ class Learner {
   // another one may have learned meanwhile. A pending save is written
   // first; while it cannot be written, the record in memory stays as it is.
   void reload();
+  // Remembers the record as it is now (each save and load does too);
+  // rollBack() returns to it, forgetting what was learned since and not yet
+  // written (taps that turned out to be in a private field).
+  void checkpoint() { checkpoint_ = data; }
+  void rollBack() { data = checkpoint_; }
   // Wipes everything learned, the word-ending dictionaries included, and saves.
   void reset();
 
@@ -101,6 +106,7 @@ class Learner {
   // The record as this learner last read or wrote it, and the reset count
   // then: what it learned since is `data` minus `base_`.
   LearnData base_;
+  LearnData checkpoint_;
   int64_t resets_ = 0;
   bool storedIsBase_ = false;  // the store holds base_ as read or written
   // The store could not be read at load: the first save that lands adds
