@@ -51,8 +51,10 @@ drive key ㄷ ㅏ GLOBE
 await "the panel to go down" visible false
 expect_doc "안녕하세요 가다"
 visible false || fail "the field's answer to the keyboard's own edit showed the panel"
-drive click 360 500  # below the text, where the cursor already is
-await "the panel after a tap on the field" visible true
+# Below the text, where the cursor already is; tapped again as a person
+# would, should a tap come before the field answered the last jamo.
+tap_text() { drive click 360 500; visible true; }
+await "the panel after a tap on the field" tap_text
 drive key ㄹ ㅏ
 expect_doc "안녕하세요 가다라"
 drive key BACK BACK BACK
