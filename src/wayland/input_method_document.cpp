@@ -143,7 +143,7 @@ void InputMethodDocument::answered(size_t count) {
   keys_.release(answered_);
 }
 
-void InputMethodDocument::fieldSaid(const FieldState& state) {
+bool InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
   toldSinceRequest_ = true;
   std::optional<Around> said = split(state);
@@ -163,7 +163,7 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
         setKnown(std::move(said));
         answered(i + 1);
         if (confirmsAnEdit) answeredPromptly();
-        return;
+        return false;
       }
       // Text the keyboard typed, told differently: a browser's editable
       // element shows a space at the end of a line as a no-break space, a
@@ -177,7 +177,7 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
         if (cursorLags) answeredLate();
         setKnown(predicted);
         answered(i + 1);
-        return;
+        return false;
       }
     }
     // The text the field last told, told again (a masked field: as long as
@@ -187,13 +187,13 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
     const bool unchanged = known_ && (tellsWithPreedit(plainSaid, withPlainSpaces(*known_)) ||
                                       (masked_ && sameLengths(*said, *known_)));
     if (unchanged) {
-      if (predicted_.empty()) return;
+      if (predicted_.empty()) return false;
       // Said again and again while a deletion waits, the unchanged text
       // means the field refused the edit (it is full, or it filters what it
       // takes): see confirmBeforeDeleting.
       if (deletionWaits()) ++unchangedAnswers_;
       answeredLate();
-      return;
+      return false;
     }
     // A text the field told before the last one, told again while edits
     // are on their way: a browser's stale answer, no news (and no refusal).
@@ -202,18 +202,20 @@ void InputMethodDocument::fieldSaid(const FieldState& state) {
     });
     if (former && !predicted_.empty()) {
       answeredLate();
-      return;
+      return false;
     }
   }
   // Anything else is the field's own change and counts as is. A BackSpace
   // waiting to delete what the keyboard typed was made for a text the field
   // does not hold: it goes nowhere, nor does what follows it.
+  const bool told = said.has_value();
   setKnown(std::move(said));
   if (deletionWaits()) {
     contradicted();
-    return;
+    return told;
   }
   answered(predicted_.size());
+  return told;
 }
 
 void InputMethodDocument::contradicted() {

@@ -96,8 +96,10 @@ class InputMethodDocument final : public TextDocument {
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
 
-  // A state the field sent (with the input method's done event).
-  void fieldSaid(const FieldState& state);
+  // A state the field sent (with the input method's done event). True when
+  // it tells a text of the field's own making (the user or the program
+  // changed it, or moved the cursor).
+  bool fieldSaid(const FieldState& state);
   // A new field: nothing predicted any more, and nothing still waiting to
   // be sent to the field before it is sent to this one.
   void reset(const FieldState& state);

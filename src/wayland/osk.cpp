@@ -163,9 +163,9 @@ void Osk::fieldActivated(const FieldState& state) {
 }
 
 void Osk::fieldChanged(const FieldState& state) {
-  const bool news = !fieldDocument_.awaitsAnswer();
-  fieldDocument_.fieldSaid(state);
-  if (showOnFieldNews_ && news) {
+  const bool owedNothing = !fieldDocument_.awaitsAnswer();
+  const bool changedItself = fieldDocument_.fieldSaid(state);
+  if (showOnFieldNews_ && (owedNothing || changedItself)) {
     if (trace_) std::cerr << "fumblo-osk: the field was tapped while the panel was down\n";
     appear();
   }

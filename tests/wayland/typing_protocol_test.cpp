@@ -425,6 +425,11 @@ TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   EXPECT_TRUE(field.document.awaitsAnswer());
   queue.advance(InputMethodDocument::kAnswerWait);
   EXPECT_FALSE(field.document.awaitsAnswer());
+  // Its text told again is no change of its own; a cursor moved is one,
+  // even while an answer is owed.
+  EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3}));
+  field.document.insertText("ㄷ");
+  EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0}));
 }
 
 // The syllable being composed is preedit until fields have shown that they
