@@ -129,6 +129,7 @@ void InputMethodDocument::setKnown(std::optional<Around> next) {
 }
 
 void InputMethodDocument::leave() {
+  ++fieldsLeft_;
   keys_.dropQueued();
   answered(predicted_.size());
   probe_.cancel();
@@ -326,8 +327,18 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
   if (preedit_.empty()) {
     idleCommit_.cancel();
   } else {
-    idleCommit_ = queue_.after(kPreeditCommitAfter, [this] { commitPreedit(); });
+    idleCommit_ = queue_.after(kPreeditCommitAfter, [this] { commitPreeditIfStillFocused(); });
   }
+}
+
+void InputMethodDocument::commitPreeditIfStillFocused() {
+  // The field may have lost the focus a moment ago, its deactivation not yet
+  // read: a commit now would reach the next field (compositors give a commit
+  // to whichever field has the focus). The compositor answers a round trip
+  // only after the events it sent before, a deactivation among them.
+  keys_.whenCompositorCaughtUp([this, field = fieldsLeft_] {
+    if (field == fieldsLeft_) commitPreedit();
+  });
 }
 
 void InputMethodDocument::commitPreedit() {

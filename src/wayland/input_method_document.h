@@ -168,6 +168,9 @@ class InputMethodDocument final : public TextDocument {
   void send(std::string committed, std::string preedit);
   // Commits the preedit as it stands (before anything but composing).
   void commitPreedit();
+  // The same for a syllable left alone, once the compositor has told all it
+  // had: not at all if the field lost the focus meanwhile.
+  void commitPreeditIfStillFocused();
   // Sends text typed at the end of the preedit: its last syllable stays
   // preedit where this field composes there, the rest is committed.
   void compose(const std::string& text);
@@ -185,6 +188,7 @@ class InputMethodDocument final : public TextDocument {
   KeyOutbox& keys_;
   MainQueue& queue_;
   TaskHandle idleCommit_;
+  uint64_t fieldsLeft_ = 0;  // times leave() ran
   Graphemes graphemes_;
   FieldState state_;
   std::optional<Around> known_;

@@ -39,6 +39,12 @@ void KeyOutbox::barrier(uint64_t ticket, double timeout, std::function<bool()> p
   flush();
 }
 
+void KeyOutbox::whenCompositorCaughtUp(std::function<void()> done) {
+  sink_.whenHandled([alive = alive_, done = std::move(done)] {
+    if (*alive) done();
+  });
+}
+
 void KeyOutbox::release(uint64_t ticket) {
   released_ = std::max(released_, ticket);
   if (hold_ == Hold::barrier && heldTicket_ <= released_) resume();

@@ -61,6 +61,10 @@ class KeyOutbox {
   // goes on, unless proceed (asked then) says it must be dropped.
   void barrier(uint64_t ticket, double timeout, std::function<bool()> proceed = {});
   void release(uint64_t ticket);
+  // Runs done once the compositor has handled everything sent so far (and
+  // so has sent everything it had for this program before), unless the
+  // outbox is gone by then.
+  void whenCompositorCaughtUp(std::function<void()> done);
   // Whether keys are waiting for a keymap to settle or a barrier.
   bool holding() const { return hold_ != Hold::none; }
   // Drops the keys and requests still waiting (the field they were meant

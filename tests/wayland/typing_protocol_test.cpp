@@ -295,7 +295,17 @@ class LaggingField : public InputMethodChannel, public KeySink {
     }
   }
   void uploadKeymap(const std::string&) override {}
-  void whenHandled(std::function<void()> done) override { handled_.push_back(std::move(done)); }
+  // The compositor handles each request at once, unless it lags.
+  void whenHandled(std::function<void()> done) override {
+    if (compositorLags) {
+      handled_.push_back(std::move(done));
+    } else {
+      done();
+    }
+  }
+  void compositorCatchesUp() {
+    for (auto& callback : std::exchange(handled_, {})) callback();
+  }
   void tap(uint32_t code, uint32_t) override {
     queuedKeys_.push_back(code);
     if (code == Keymap::code(NamedKey::backspace)) ++backspaces;
@@ -350,6 +360,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
   size_t maxCharacters = SIZE_MAX;  // a commit that would go beyond is refused
   bool holdsAnswers = false;  // answers wait for releaseAnswers()
   bool repeatsKeyAnswers = false;  // tells a key's result again at the next commit
+  bool compositorLags = false;  // round trips wait for compositorCatchesUp()
   KeyOutbox keys;
   InputMethodDocument document;
 
@@ -430,6 +441,25 @@ TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3}));
   field.document.insertText("ㄷ");
   EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0}));
+}
+
+// A syllable left alone is committed only once the compositor has told all
+// it had: a deactivation on its way means the commit would reach the next
+// field, so it is not sent.
+TEST(InputMethodDocument, ASyllableLeftAloneIsNeverCommittedIntoTheNextField) {
+  for (const bool focusLeft : {false, true}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.document.reset({"", 0, 0});
+    field.document.insertText("가");
+    ASSERT_EQ(field.preedit, "가");
+    field.compositorLags = true;
+    queue.advance(InputMethodDocument::kPreeditCommitAfter);
+    EXPECT_EQ(field.before, "") << focusLeft;
+    if (focusLeft) field.document.leave();
+    field.compositorCatchesUp();
+    EXPECT_EQ(field.before, focusLeft ? "" : "가") << focusLeft;
+  }
 }
 
 // The syllable being composed is preedit until fields have shown that they
