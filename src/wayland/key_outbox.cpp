@@ -70,10 +70,7 @@ void KeyOutbox::upload() {
   sink_.uploadKeymap(keymap_.text());
   uploaded_ = true;
   hold_ = Hold::keymap;
-  sink_.whenHandled([this, alive = alive_] {
-    if (!*alive) return;
-    settle_ = queue_.after(kKeymapSettle, [this] { resume(); });
-  });
+  whenCompositorCaughtUp([this] { settle_ = queue_.after(kKeymapSettle, [this] { resume(); }); });
 }
 
 void KeyOutbox::tap(uint32_t code) {
