@@ -47,8 +47,12 @@ int main(int argc, char** argv) {
       unavailable = 1;
       QCoreApplication::exit(1);
     };
-    // The compositor ended: end quietly; the keyboard saves as it goes.
-    display.onGone = [] { QCoreApplication::exit(0); };
+    // The compositor ended or dropped the keyboard: say why and end; the
+    // keyboard saves as it goes.
+    display.onGone = [](const std::string& why) {
+      std::cerr << "fumblo-osk: the compositor closed the connection (" << why << ")\n";
+      QCoreApplication::exit(0);
+    };
     fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
     session.registerClient();
     fumblo::quitOnStopSignals();

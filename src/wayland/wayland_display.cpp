@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -61,6 +62,7 @@ WaylandDisplay::WaylandDisplay() {
 
 WaylandDisplay::~WaylandDisplay() {
   notifier_.reset();
+  reader_.reset();
   if (!display_) return;
   // Calls still waiting when the compositor went away never come.
   for (auto& [callback, done] : syncs_) wl_callback_destroy(callback);
@@ -143,18 +145,17 @@ int WaylandDisplay::widthInPoints() const {
 }
 
 void WaylandDisplay::attachToEventLoop() {
-  notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] { dispatch(); });
+  reader_ = std::make_unique<WaylandReader>(display_);
+  notifier_ = std::make_unique<QSocketNotifier>(reader_->wakeFd(), QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] {
+    reader_->acknowledge();
+    dispatchPendingAndFlush();
+  });
   // Requests made while handling anything else leave before the loop sleeps,
   // and events already read but not yet handled are handled then: at the top
   // of the loop, never inside another handler.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &owner_,
                    [this] { dispatchPendingAndFlush(); });
-}
-
-void WaylandDisplay::dispatch() {
-  if (gone_) return;
-  if (wl_display_dispatch(display_) < 0) lost();
 }
 
 void WaylandDisplay::flush() {
@@ -164,7 +165,7 @@ void WaylandDisplay::flush() {
 
 void WaylandDisplay::dispatchPendingAndFlush() {
   if (gone_) return;
-  if (wl_display_dispatch_pending(display_) < 0) {
+  if (wl_display_dispatch_pending(display_) < 0 || (reader_ && reader_->failed())) {
     lost();
     return;
   }
@@ -173,8 +174,25 @@ void WaylandDisplay::dispatchPendingAndFlush() {
 
 void WaylandDisplay::lost() {
   gone_ = true;
-  notifier_.reset();
-  if (onGone) onGone();
+  // Called from the notifier's own signal: it goes once that returns.
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    notifier_.release()->deleteLater();
+  }
+  reader_.reset();
+  if (onGone) onGone(whyLost());
+}
+
+std::string WaylandDisplay::whyLost() const {
+  const int error = wl_display_get_error(display_);
+  if (error == EPROTO) {
+    const wl_interface* interface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    return "protocol error " + std::to_string(code) + " on " + (interface ? interface->name : "an unknown object") +
+           "@" + std::to_string(id);
+  }
+  return error ? std::strerror(error) : "the connection closed";
 }
 
 void WaylandDisplay::whenHandled(std::function<void()> done) {

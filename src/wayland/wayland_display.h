@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "wayland/wayland_reader.h"
+
 struct zwlr_layer_shell_v1;
 struct zwp_input_method_manager_v2;
 struct zwp_virtual_keyboard_manager_v1;
@@ -62,8 +64,9 @@ class WaylandDisplay {
   // before it and be undone by it.
   void flush();
 
-  // Called when the connection broke (the compositor is gone).
-  std::function<void()> onGone;
+  // Called when the connection broke, with why: the compositor ended, or it
+  // dropped this client (a protocol error, or events it could not deliver).
+  std::function<void(const std::string& why)> onGone;
   // Called when an output's scale changed.
   std::function<void()> onOutputsChanged;
   // What the seat has (WL_SEAT_CAPABILITY_*), and a call when that changes.
@@ -77,9 +80,9 @@ class WaylandDisplay {
   static void capabilities(void* data, wl_seat* seat, uint32_t caps);
   static const wl_callback_listener kSyncListener;
   static void syncDone(void* data, wl_callback* callback, uint32_t);
-  void dispatch();
   void dispatchPendingAndFlush();
   void lost();
+  std::string whyLost() const;
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
@@ -92,7 +95,8 @@ class WaylandDisplay {
   zwp_input_method_v1* inputMethodV1_ = nullptr;
   zwp_input_panel_v1* inputPanel_ = nullptr;
   std::map<uint32_t, std::unique_ptr<OutputInfo>> outputs_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  std::unique_ptr<WaylandReader> reader_;
+  std::unique_ptr<QSocketNotifier> notifier_;  // the reader's wake-ups
   QObject owner_;  // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;

@@ -1,7 +1,8 @@
-# A GTK 4 window whose two entries take the focus from each other as fast as
-# GTK can, 2,000 times or as often as the first argument says (each move
+# A GTK 4 window whose two entries take the focus from each other every
+# millisecond, 2,000 times or as often as the first argument says (each move
 # disables one field's text input and enables the other's): an activation
-# storm for the keyboard. Prints "DONE"
+# storm for the keyboard. (As fast as GTK can, a loaded machine's compositor
+# falls behind GTK itself and drops it.) Prints "DONE"
 # when the storm is over, "A[...]" when entry A changes and "FOCUS A" when
 # it takes the focus afterwards.
 import sys
@@ -35,7 +36,7 @@ def activate(app):
         return GLib.SOURCE_REMOVE
 
     # Starts once the window has the keyboard focus.
-    GLib.timeout_add(500, lambda: GLib.idle_add(move) and False)
+    GLib.timeout_add(500, lambda: GLib.timeout_add(1, move) and False)
 
 
 app = Gtk.Application(application_id="app.fumblo.FocusStorm")
