@@ -55,7 +55,7 @@ void PanelSurface::destroySurface() {
   role_.reset();
   if (surface_) wl_surface_destroy(surface_);
   surface_ = nullptr;
-  buffers_.clear();  // a hidden keyboard holds no pictures
+  dropBuffers();  // a hidden keyboard holds no pictures
   configured_ = false;
   wantsDraw_ = false;
   framesSent_ = 0;
@@ -68,7 +68,7 @@ void PanelSurface::configure(int width, int height) {
   width_ = width;
   height_ = height;
   if (resized) {
-    buffers_.clear();
+    dropBuffers();
     canvas_.setScale(scale_);
     canvas_.layout(QSize(width * scale_, height * scale_));
     if (onResized) onResized();
@@ -84,7 +84,7 @@ void PanelSurface::rescale() {
   scale_ = scale;
   wl_surface_set_buffer_scale(surface_, scale_);
   if (!configured_) return;
-  buffers_.clear();
+  dropBuffers();
   canvas_.setScale(scale_);
   canvas_.layout(QSize(width_ * scale_, height_ * scale_));
   repaintAll();
@@ -104,8 +104,15 @@ void PanelSurface::damage(const QRect& pixels) {
   const QRect all(0, 0, width_ * scale_, height_ * scale_);
   const QRect area = pixels.isEmpty() ? all : pixels.intersected(all);
   for (auto& buffer : buffers_) buffer->stale() += area;
+  changed_ += area;
   wantsDraw_ = true;
   if (!frame_) draw();
+}
+
+void PanelSurface::dropBuffers() {
+  buffers_.clear();
+  front_ = nullptr;
+  changed_ = QRegion();
 }
 
 ShmBuffer* PanelSurface::freeBuffer() {
@@ -122,9 +129,18 @@ void PanelSurface::draw() {
   wantsDraw_ = false;
   ShmBuffer* buffer = freeBuffer();
   const QRegion stale = buffer->stale();
+  // What this buffer lacks but the last frame already shows is copied from
+  // it; only what changed since is painted.
+  const bool copies = front_ && front_ != buffer;
+  const QRegion painted = copies ? stale.intersected(changed_) : stale;
   {
     QPainter painter(&buffer->image());
-    for (const QRect& rect : stale) {
+    if (copies) {
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      for (const QRect& rect : stale.subtracted(changed_)) painter.drawImage(rect.topLeft(), front_->image(), rect);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    for (const QRect& rect : painted) {
       painter.save();
       painter.setClipRect(rect);
       canvas_.paint(painter, rect);
@@ -137,12 +153,14 @@ void PanelSurface::draw() {
       }
     }
   }
+  // The compositor is told what changed since the frame it shows.
+  const QRegion damaged = front_ ? changed_ : stale;
   buffer->stale() = QRegion();
   buffer->setBusy();
+  front_ = buffer;
+  changed_ = QRegion();
   wl_surface_attach(surface_, buffer->buffer(), 0, 0);
-  // What changed since the compositor last saw a frame is what the other
-  // buffers still lack.
-  for (const QRect& rect : stale) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
+  for (const QRect& rect : damaged) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);
   wl_surface_commit(surface_);

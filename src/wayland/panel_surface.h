@@ -58,6 +58,7 @@ class PanelSurface {
   void damage(const QRect& pixels);
   void draw();
   ShmBuffer* freeBuffer();
+  void dropBuffers();
   void destroySurface();
 
   WaylandDisplay& display_;
@@ -67,6 +68,10 @@ class PanelSurface {
   std::unique_ptr<PanelRole> role_;
   wl_callback* frame_ = nullptr;
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  // The buffer of the last frame, and what changed since it was drawn: a
+  // buffer's other stale areas are copied from it rather than painted again.
+  ShmBuffer* front_ = nullptr;
+  QRegion changed_;
   std::function<void(QPainter&, const QRect&)> overlay_;
   int width_ = 0, height_ = 0;  // points, as configured
   int requested_ = 0;           // the height asked for, in points

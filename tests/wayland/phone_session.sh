@@ -60,6 +60,22 @@ drive key SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE ㅎ 
   ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ --pace 100
 wait $!
 expect_doc "안녕하세요 Hello나 한글 안녕 한글 안녕 한글 안녕 한글. 가"
+# After all those taps the panel shows exactly what it draws anew: what a
+# reused buffer takes over from the last frame holds no stale pixels.
+panel_shot() { grim -g "0,500 360x220" "$1"; }
+settled() {
+  panel_shot "$tmp/typed.png"
+  cmp -s "$tmp/typed.png" "$tmp/settled.png"
+  local same=$?
+  mv "$tmp/typed.png" "$tmp/settled.png"
+  return "$same"
+}
+await "the panel to settle after typing" settled
+bus SetVisible boolean:false >/dev/null
+await "the panel to hide before it is drawn anew" visible false
+bus SetVisible boolean:true >/dev/null
+drawn_anew() { panel_shot "$tmp/anew.png" && cmp -s "$tmp/settled.png" "$tmp/anew.png"; }
+await "the panel drawn anew to match the panel after typing" drawn_anew
 
 # The panel follows the desktop's style as it changes (through the portal).
 panel_pixel() { grim -g "1,490 1x1" -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' '; }
