@@ -154,16 +154,19 @@ focus_entry() {
 await "the first entry to take the focus" entry_ready A "$seen"
 drive key ㄱ ㅏ
 expect_entry A 가
+# Each letter is awaited in its entry before the focus moves on: a letter
+# the keyboard still shows as preedit (it does so in a field it does not yet
+# trust to answer in time) is dropped by GTK 4 when the focus leaves.
+typed_b=
+typed_a=가
 for round in 1 2 3; do
   for name in B A; do
     focus_entry "$name"
     drive key ㅏ
-    drive sleep 300
+    if [ "$name" = B ]; then typed_b+=ㅏ; expect_entry B "$typed_b"; else typed_a+=ㅏ; expect_entry A "$typed_a"; fi
     visible true || fail "the panel hid when the focus moved to entry $name (round $round)"
   done
 done
-expect_entry A 가ㅏㅏㅏ
-expect_entry B ㅏㅏㅏ
 focus_entry C
 drive key ㄱ ㅏ ㄴ ㅏ
 focus_entry A
