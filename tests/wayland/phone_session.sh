@@ -156,9 +156,7 @@ drive key ㄱ ㅏ
 expect_entry A 가
 # Each letter is awaited in its entry before the focus moves on: a letter
 # the keyboard still shows as preedit (it does so in a field it does not yet
-# trust to answer in time) is dropped by GTK 4 when the focus leaves. Then a
-# pause, as a person's: two clicks on one entry within GTK's double-click
-# time select its word, which the next letter would replace.
+# trust to answer in time) is dropped by GTK 4 when the focus leaves.
 typed_b=
 typed_a=가
 for round in 1 2 3; do
@@ -166,7 +164,6 @@ for round in 1 2 3; do
     focus_entry "$name"
     drive key ㅏ
     if [ "$name" = B ]; then typed_b+=ㅏ; expect_entry B "$typed_b"; else typed_a+=ㅏ; expect_entry A "$typed_a"; fi
-    drive sleep 300
     visible true || fail "the panel hid when the focus moved to entry $name (round $round)"
   done
 done

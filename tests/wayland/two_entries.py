@@ -18,6 +18,10 @@ def watch(entry, name):
 
 
 def activate(app):
+    # Taps on one entry that GTK would count as a double click select its
+    # word, which the next letter replaces: the test moves the focus back and
+    # forth faster than a person, so GTK counts no double clicks here.
+    Gtk.Settings.get_default().set_property("gtk-double-click-time", 1)
     window = Gtk.ApplicationWindow(application=app)
     window.set_decorated(False)  # the entries sit at known points from the top
     box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=40, margin_top=10, margin_start=10, margin_end=10)
