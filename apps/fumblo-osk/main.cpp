@@ -1,6 +1,7 @@
 // The system keyboard of Wayland phones and tablets.
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <chrono>
 #include <iostream>
 
 #include "platform/sqlite_preferences.h"
@@ -8,6 +9,39 @@
 #include "qtplatform/stop_signals.h"
 #include "wayland/osk.h"
 #include "wayland/osk_service.h"
+#include "wayland/reconnect_budget.h"
+
+namespace {
+
+// How one connection to the compositor ended.
+enum class Ended { quit, dropped, seatTaken };
+
+// Connects to the compositor and runs the keyboard until the program quits
+// or the compositor closes the connection. The keyboard saves as it goes,
+// and once more as it ends.
+Ended serve(const fumblo::Osk::Options& options) {
+  fumblo::WaylandDisplay display;
+  fumblo::Osk osk(display, options);
+  Ended ended = Ended::quit;
+  osk.onUnavailable = [&ended] {
+    std::cerr << "fumblo-osk: another input method already holds this seat. Stop the keyboard that is running "
+                 "(on Phosh: choose Fumblo as the Phosh-OSK alternative and log in again) and start fumblo-osk "
+                 "again.\n";
+    ended = Ended::seatTaken;
+    QCoreApplication::exit(1);
+  };
+  display.onGone = [&ended](const std::string& why) {
+    std::cerr << "fumblo-osk: the compositor closed the connection (" << why << ")\n";
+    ended = Ended::dropped;
+    QCoreApplication::exit(0);
+  };
+  display.attachToEventLoop();
+  display.flush();
+  QGuiApplication::exec();
+  return ended;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   fumblo::blockStopSignals();  // before any thread exists
@@ -36,32 +70,32 @@ int main(int argc, char** argv) {
   options.showAtStart = parser.isSet(show);
   options.trace = parser.isSet(trace);
 
-  try {
-    fumblo::WaylandDisplay display;
-    fumblo::Osk osk(display, options);
-    int unavailable = 0;
-    osk.onUnavailable = [&unavailable] {
-      std::cerr << "fumblo-osk: another input method already holds this seat. Stop the keyboard that is running "
-                   "(on Phosh: choose Fumblo as the Phosh-OSK alternative and log in again) and start fumblo-osk "
-                   "again.\n";
-      unavailable = 1;
-      QCoreApplication::exit(1);
-    };
-    // The compositor ended or dropped the keyboard: say why and end; the
-    // keyboard saves as it goes.
-    display.onGone = [](const std::string& why) {
-      std::cerr << "fumblo-osk: the compositor closed the connection (" << why << ")\n";
-      QCoreApplication::exit(0);
-    };
-    fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
-    session.registerClient();
-    fumblo::quitOnStopSignals();
-    display.attachToEventLoop();
-    display.flush();
-    const int code = QGuiApplication::exec();
-    return unavailable ? 1 : code;
-  } catch (const std::exception& error) {
-    std::cerr << "fumblo-osk: " << error.what() << "\n";
-    return 1;
+  fumblo::SessionClient session(fumblo::OskService::kName, [] { QCoreApplication::exit(0); });
+  session.registerClient();
+  fumblo::quitOnStopSignals();
+  // A socket the compositor handed over (KWin starts its keyboard so) cannot
+  // be opened again.
+  const bool canConnectAgain = qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+  fumblo::ReconnectBudget budget;
+  const auto started = std::chrono::steady_clock::now();
+  for (bool first = true;; first = false) {
+    Ended ended = Ended::quit;
+    try {
+      ended = serve(options);
+    } catch (const std::exception& error) {
+      std::cerr << "fumblo-osk: " << error.what() << "\n";
+      // Connecting again after a drop fails once the compositor has ended.
+      return first ? 1 : 0;
+    }
+    if (ended == Ended::seatTaken) return 1;
+    if (ended == Ended::quit) return 0;
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - started;
+    if (!canConnectAgain) return 0;
+    if (!budget.allowAfterDropAt(since.count())) {
+      std::cerr << "fumblo-osk: the compositor dropped the keyboard " << fumblo::ReconnectBudget::kMaxDrops + 1
+                << " times within " << fumblo::ReconnectBudget::kWindow << " s; giving up\n";
+      return 0;
+    }
+    std::cerr << "fumblo-osk: connecting again\n";
   }
 }

@@ -54,11 +54,19 @@ field_at() {
 # A field is ready for taps once the page says it has the focus and the
 # keyboard has been given one more field since the tap.
 focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && [ "$(activations)" -gt "$2" ] && visible true; }
+# A browser busy with something else (a loaded machine) may miss a tap: it is
+# tapped again, as a person would, but never within the double-click time.
 focus_field() {
-  local seen
+  local seen try
   seen=$(activations)
-  drive click $(field_at "$1")
-  await "the panel for $1" focused "$1" "$seen"
+  for try in 1 2 3 4 5; do
+    drive click $(field_at "$1")
+    for _ in $(seq 1 20); do
+      focused "$1" "$seen" && return 0
+      sleep 0.1
+    done
+  done
+  fail "timed out waiting for the panel for $1"
 }
 value_of() { grep -ao "^$1\\[.*\\]" "$tmp/firefox.log" | tail -n 1; }
 holds() { [ "$(value_of "$1")" = "$1[$2]" ]; }

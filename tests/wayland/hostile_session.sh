@@ -4,7 +4,8 @@
 # a field that enables and disables its input method thousands of times as
 # fast as the compositor takes it, and a field that stops answering while
 # edits wait for it and then loses the focus to a GTK 4 entry, which must get
-# only what is typed into it.
+# only what is typed into it; and the keyboard, stopped while a field floods
+# the compositor, is dropped and connects again.
 # Usage: hostile_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER FUMBLO_HOSTILE_FIELD
 set -uo pipefail
 osk=$1 driver=$2 hostile=$3
@@ -83,5 +84,21 @@ await "the GTK entry to hold what was typed into it (has $(grep -o '^A\[.*\]' "$
 others=$(grep '^A\[' "$tmp/entries.log" | grep -vx 'A\[\]\|A\[ㄴ\]\|A\[나\]\|A\[나 \]')
 [ -z "$others" ] || fail "the GTK entry received what was typed into the silent field: $(echo "$others" | tr '\n' ' ')"
 exec 5>&-
+alive
+
+# 3. A keyboard held up (a phone that swaps, say) while a field floods the
+# compositor is dropped by it, as its events can no longer be delivered: it
+# connects again at once and types into the field as before.
+kill -STOP "$osk_pid"
+"$hostile" storm "$cycles" </dev/null >"$tmp/flood.log" 2>&1 &
+pids+=("$!")
+await "the flood to end" grep -q DONE "$tmp/flood.log"
+kill -CONT "$osk_pid"
+await "the keyboard to connect again" grep -q "connecting again" "$tmp/osk.log"
+grep -q "the compositor closed the connection" "$tmp/osk.log" || fail "the keyboard connected again without being dropped"
+await "the panel after connecting again" visible true
+drive key ㄱ ㅏ
+await "the flooding field to hold 가 (has $(grep -o '^TEXT\[.*\]' "$tmp/flood.log" | tail -n 1))" \
+  field_holds "$tmp/flood.log" 가
 alive
 echo PASS

@@ -1,6 +1,7 @@
 // The reader thread keeps the socket drained while the main thread handles
 // nothing, so a compositor never finds it full; the events wait, in order,
-// for the main thread.
+// for the main thread. A keyboard dropped all the same connects again, a
+// few times a minute at most.
 #include "wayland/wayland_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "wayland/reconnect_budget.h"
 
 namespace fumblo {
 namespace {
@@ -89,6 +92,18 @@ TEST(WaylandReaderTest, SaysWhenTheCompositorHangsUp) {
   compositor.hangUp();
   while (!reader.failed()) ASSERT_TRUE(awaitWake(reader));
   EXPECT_LT(wl_display_dispatch_pending(compositor.client()), 0);
+}
+
+// A keyboard the compositor dropped connects again, but not without end: a
+// compositor that keeps dropping it is not helped by more tries.
+TEST(ReconnectBudgetTest, ConnectsAgainAfterAFewDropsAMinuteOnly) {
+  ReconnectBudget budget;
+  EXPECT_TRUE(budget.allowAfterDropAt(0.0));
+  EXPECT_TRUE(budget.allowAfterDropAt(10.0));
+  EXPECT_TRUE(budget.allowAfterDropAt(20.0));
+  EXPECT_FALSE(budget.allowAfterDropAt(30.0)) << "a fourth drop within a minute";
+  ReconnectBudget spread;
+  for (double at = 0; at < 600; at += 25) EXPECT_TRUE(spread.allowAfterDropAt(at)) << "a drop at " << at << " s";
 }
 
 }  // namespace
