@@ -281,8 +281,15 @@ void InputMethodDocument::answeredPromptly() {
 void InputMethodDocument::predict(std::optional<Around> next) {
   predicted_.push_back(std::move(next));
   ++made_;
-  if (predicted_.size() > kMaxUnanswered) {
-    // A field that never answers: take the oldest guess as known.
+}
+
+void InputMethodDocument::sentUpTo(uint64_t ticket) {
+  sent_ = ticket;
+  // A field that never answers: take the oldest guess as known. Only what
+  // was sent counts: taps far faster than the field answers leave many edits
+  // waiting behind a BackSpace, and the field has not had those yet (taken
+  // as its text, its true answers later looked like edits of its own).
+  while (sent_ > answered_ && sent_ - answered_ > kMaxUnanswered) {
     setKnown(std::move(predicted_.front()));
     answered(1);
   }
@@ -293,7 +300,7 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
   predict(std::move(next));
   keyTicket_ = made_;
   keys_.run([this, ticket = made_] {
-    sent_ = ticket;
+    sentUpTo(ticket);
     requested();
   });
   keys_.barrier(made_, kKeyAnswerWait);
@@ -318,7 +325,7 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     commitTicket_ = made_;
   }
   keys_.run([this, committed, preedit = preedit_, ticket = made_] {
-    sent_ = ticket;
+    sentUpTo(ticket);
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
     channel_.commit();

@@ -72,7 +72,8 @@ struct FieldState {
 // turns the preedit on, a few prompt ones turn it off.
 class InputMethodDocument final : public TextDocument {
  public:
-  // Predicted states kept for a field that does not answer.
+  // Edits sent but not yet answered that are kept before a field is taken
+  // never to answer them.
   static constexpr size_t kMaxUnanswered = 64;
   // How long requests wait for a field to answer a key before they go anyway.
   static constexpr double kKeyAnswerWait = 0.25;
@@ -150,6 +151,8 @@ class InputMethodDocument final : public TextDocument {
   // What the field shows once it applied everything sent.
   const std::optional<Around>& current() const { return predicted_.empty() ? known_ : predicted_.back(); }
   void predict(std::optional<Around> next);
+  // The edits up to ticket went out to the field.
+  void sentUpTo(uint64_t ticket);
   // A key, then nothing more until the field has answered it.
   void pressKey(NamedKey key, std::optional<Around> next);
   void answered(size_t count);

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The Wayland keyboard on a headless phone compositor (phoc) with fields of
-# our own that break what a keyboard might rely on (fumblo-hostile-field):
-# a field that enables and disables its input method thousands of times as
-# fast as the compositor takes it, and a field that stops answering while
-# edits wait for it and then loses the focus to a GTK 4 entry, which must get
-# only what is typed into it; and the keyboard, stopped while a field floods
-# the compositor, is dropped and connects again.
+# our own that break what a keyboard might rely on (fumblo-hostile-field),
+# and a real program given taps far faster than it answers them: taps back
+# to back into the GTK 4 print editor; a field that enables and disables its
+# input method thousands of times as fast as the compositor takes it; a
+# field that stops answering while edits wait for it and then loses the
+# focus to a GTK 4 entry, which must get only what is typed into it; and the
+# keyboard, stopped while a field floods the compositor, is dropped and
+# connects again.
 # Usage: hostile_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER FUMBLO_HOSTILE_FIELD
 set -uo pipefail
 osk=$1 driver=$2 hostile=$3
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in phoc dbus-daemon dbus-send; do
+for tool in phoc gtk4-print-editor dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
@@ -26,7 +28,23 @@ alive() { kill -0 "$osk_pid" 2>/dev/null || fail "the keyboard ended"; }
 # field_holds LOG TEXT: the hostile field's last text is TEXT.
 field_holds() { [ "$(grep -o '^TEXT\[.*\]' "$1" | tail -n 1)" = "TEXT[$2]" ]; }
 
-# 1. An activation storm from one field, as fast as the compositor takes its
+# 1. Taps back to back, far faster than a program answers them (the GTK 4
+# print editor): the rewrites wait in order behind each BackSpace, and the
+# text comes out exactly as typed.
+start_editor 180 200
+keys="ㅂ ㅈ ㄷ ㄱ ㅅ ㅛ ㅕ ㅑ ㅐ ㅔ ㅁ ㄴ ㅇ ㄹ ㅎ ㅗ ㅓ ㅏ ㅣ ㅋ ㅌ ㅊ ㅍ ㅠ"
+expected=
+rounds=24
+[ -n "${FUMBLO_SLOW_KEYBOARD:-}" ] && rounds=8
+for _ in $(seq 1 "$rounds"); do
+  drive key $keys SPACE
+  expected+="ㅂㅈㄷㄱ쇼ㅕㅑㅐㅔㅁㄴㅇㄹ호ㅓㅏㅣㅋㅌㅊ퓨 "
+done
+expect_doc "$expected"
+kill "$gtk_pid"
+await "the panel to hide after the editor" visible false
+
+# 2. An activation storm from one field, as fast as the compositor takes its
 # requests: the keyboard stays connected, sees every activation and types
 # into the field once the storm is over. A keyboard slowed down several
 # times by the sanitizers gets a tenth of the storm.
@@ -54,7 +72,7 @@ await "the panel to hide after the storm" visible false
 kill "$storm_pid"
 alive
 
-# 2. A field that answers its first edits (so that the keyboard takes it at
+# 3. A field that answers its first edits (so that the keyboard takes it at
 # its word and rewrites syllables it committed) and then falls silent: every
 # BackSpace of a rewrite waits for an answer that never comes, so edits pile
 # up. Its window goes, the focus moves to a GTK 4 entry below: what was
@@ -86,7 +104,7 @@ others=$(grep '^A\[' "$tmp/entries.log" | grep -vx 'A\[\]\|A\[ㄴ\]\|A\[나\]\|A
 exec 5>&-
 alive
 
-# 3. A keyboard held up (a phone that swaps, say) while a field floods the
+# 4. A keyboard held up (a phone that swaps, say) while a field floods the
 # compositor is dropped by it, as its events can no longer be delivered: it
 # connects again at once and types into the field as before.
 kill -STOP "$osk_pid"

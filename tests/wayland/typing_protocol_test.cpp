@@ -724,6 +724,30 @@ TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
   EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
 }
 
+// Taps far faster than the field answers: the rewrites wait behind each
+// BackSpace until the field applied it, and none of the many edits still
+// waiting to be sent is taken as the field's text (the field has not had
+// them yet); the text comes out exactly as typed.
+TEST(InputMethodDocument, EditsWaitingToBeSentAreNeverTakenAsTheFieldsText) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
+  constexpr int kSyllables = 3 * static_cast<int>(InputMethodDocument::kMaxUnanswered);
+  for (int i = 0; i < kSyllables; ++i) {
+    field.document.insertText("ㄱ");
+    field.document.replaceBackward(1, "가");
+  }
+  for (int i = 0; i < 4 * kSyllables && field.document.unanswered() > 0; ++i) {
+    field.runKeys();
+    queue.advance(InputMethodDocument::kAskEvery);
+  }
+  std::string expected(InputMethodDocument::kPromptAnswersToTrust, ' ');
+  for (int i = 0; i < kSyllables; ++i) expected += "가";
+  EXPECT_EQ(field.shown(), expected);
+  EXPECT_EQ(field.document.unanswered(), 0u);
+}
+
 // Edits waiting for a field that does not answer are dropped when it loses
 // the focus: none reaches the field that has it next.
 TEST(InputMethodDocument, EditsForAFieldThatLostTheFocusReachNoOtherField) {
