@@ -107,8 +107,10 @@ alive
 # 4. A keyboard held up (a phone that swaps, say) while a field floods the
 # compositor is dropped by it, as its events can no longer be delivered: it
 # connects again at once and types into the field as before.
+# (Far more than the compositor can hold for a stopped client, however
+# slow the keyboard is.)
 kill -STOP "$osk_pid"
-"$hostile" storm "$cycles" </dev/null >"$tmp/flood.log" 2>&1 &
+"$hostile" storm 5000 </dev/null >"$tmp/flood.log" 2>&1 &
 pids+=("$!")
 await "the flood to end" grep -q DONE "$tmp/flood.log"
 kill -CONT "$osk_pid"
