@@ -46,8 +46,10 @@ await "the panel to hide after the editor" visible false
 
 # 2. An activation storm from one field, as fast as the compositor takes its
 # requests: the keyboard stays connected, sees every activation and types
-# into the field once the storm is over. A keyboard slowed down several
-# times by the sanitizers gets a tenth of the storm.
+# into the field once the storm is over. (On a machine loaded beyond what
+# its reader keeps up with, the compositor drops it: then it must have
+# connected again, which step 4 makes sure of.) A keyboard slowed down
+# several times by the sanitizers gets a tenth of the storm.
 cycles=2000
 [ -n "${FUMBLO_SLOW_KEYBOARD:-}" ] && cycles=200
 seen=$(activations)
@@ -56,7 +58,10 @@ exec 4<>"$tmp/storm.in"
 "$hostile" storm "$cycles" <"$tmp/storm.in" >"$tmp/storm.log" 2>&1 &
 storm_pid=$!
 pids+=("$storm_pid")
-storm_over() { grep -q DONE "$tmp/storm.log" && [ "$(activations)" -gt "$((seen + cycles))" ]; }
+reconnects() { grep -c "connecting again" "$tmp/osk.log"; }
+storm_over() {
+  grep -q DONE "$tmp/storm.log" && { [ "$(activations)" -gt "$((seen + cycles))" ] || [ "$(reconnects)" -gt 0 ]; }
+}
 for _ in $(seq 1 1200); do
   storm_over && break
   alive
@@ -109,12 +114,14 @@ alive
 # connects again at once and types into the field as before.
 # (Far more than the compositor can hold for a stopped client, however
 # slow the keyboard is.)
+dropped=$(reconnects)
 kill -STOP "$osk_pid"
 "$hostile" storm 5000 </dev/null >"$tmp/flood.log" 2>&1 &
 pids+=("$!")
 await "the flood to end" grep -q DONE "$tmp/flood.log"
 kill -CONT "$osk_pid"
-await "the keyboard to connect again" grep -q "connecting again" "$tmp/osk.log"
+connected_again() { [ "$(reconnects)" -gt "$dropped" ]; }
+await "the keyboard to connect again" connected_again
 grep -q "the compositor closed the connection" "$tmp/osk.log" || fail "the keyboard connected again without being dropped"
 await "the panel after connecting again" visible true
 drive key ㄱ ㅏ
