@@ -17,6 +17,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -113,9 +114,8 @@ class HostileField {
     static const zwp_text_input_v3_listener inputListener{
         [](void* data, zwp_text_input_v3*, wl_surface*) { static_cast<HostileField*>(data)->entered(); },
         [](void* data, zwp_text_input_v3*, wl_surface*) { static_cast<HostileField*>(data)->left(); },
-        [](void* data, zwp_text_input_v3*, const char* text, int32_t, int32_t) {
-          static_cast<HostileField*>(data)->pendingPreedit_ = text ? text : "";
-        },
+        // The preedit is drawn, never held: nothing to keep.
+        [](void*, zwp_text_input_v3*, const char*, int32_t, int32_t) {},
         [](void* data, zwp_text_input_v3*, const char* text) {
           static_cast<HostileField*>(data)->pendingCommit_ = text ? text : "";
         },
@@ -205,8 +205,6 @@ class HostileField {
     const bool edited = pendingDelete_ > 0 || !pendingCommit_.empty();
     pendingDelete_ = 0;
     pendingCommit_.clear();
-    preedit_ = pendingPreedit_;
-    pendingPreedit_.clear();
     changed(before);
     if (edited) ++edits_;
     answer();
@@ -289,8 +287,8 @@ class HostileField {
   zwp_text_input_v3* input_ = nullptr;
   int stormLeft_ = 0;
   bool stormed_ = false;
-  std::string text_, preedit_;
-  std::string pendingPreedit_, pendingCommit_;
+  std::string text_;
+  std::string pendingCommit_;
   uint32_t pendingDelete_ = 0;
   int edits_ = 0;
 };
