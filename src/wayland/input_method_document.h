@@ -73,8 +73,11 @@ struct FieldState {
 class InputMethodDocument final : public TextDocument {
  public:
   // Edits sent but not yet answered that are kept before a field is taken
-  // never to answer them.
-  static constexpr size_t kMaxUnanswered = 64;
+  // never to answer them. Far more than a burst of taps sends before the
+  // keyboard gets round to reading the field's answers (a slow phone typing
+  // taps back to back): an answer that came after its edit was given up on
+  // matches nothing, and the field's text would be taken as its own edit.
+  static constexpr size_t kMaxUnanswered = 512;
   // How long requests wait for a field to answer a key before they go anyway.
   static constexpr double kKeyAnswerWait = 0.25;
 

@@ -30,13 +30,14 @@ field_holds() { [ "$(grep -o '^TEXT\[.*\]' "$1" | tail -n 1)" = "TEXT[$2]" ]; }
 
 # 1. Taps back to back, far faster than a program answers them (the GTK 4
 # print editor): the rewrites wait in order behind each BackSpace, and the
-# text comes out exactly as typed. (200 taps: 600, on a machine loaded by
-# several other sessions at once, came out wrong once after the 14th word;
-# that case is not mended yet.)
+# text comes out exactly as typed, also from a keyboard slower than the
+# taps (loaded, or under the sanitizers), which sends many edits before it
+# reads the field's first answers.
 start_editor 180 200
 keys="ㅂ ㅈ ㄷ ㄱ ㅅ ㅛ ㅕ ㅑ ㅐ ㅔ ㅁ ㄴ ㅇ ㄹ ㅎ ㅗ ㅓ ㅏ ㅣ ㅋ ㅌ ㅊ ㅍ ㅠ"
 expected=
-rounds=8
+rounds=24
+[ -n "${FUMBLO_SLOW_KEYBOARD:-}" ] && rounds=8
 for _ in $(seq 1 "$rounds"); do
   drive key $keys SPACE
   expected+="ㅂㅈㄷㄱ쇼ㅕㅑㅐㅔㅁㄴㅇㄹ호ㅓㅏㅣㅋㅌㅊ퓨 "

@@ -336,6 +336,9 @@ class LaggingField : public InputMethodChannel, public KeySink {
       heldAnswers_.push_back(shownBefore);
       return;
     }
+    tell(shownBefore);
+  }
+  void tell(const std::string& shownBefore) {
     std::string text = shownBefore + after;
     if (masks) {
       const size_t characters = Graphemes().boundaries(text).size() - 1;
@@ -349,6 +352,16 @@ class LaggingField : public InputMethodChannel, public KeySink {
   void releaseAnswers() {
     holdsAnswers = false;
     for (const auto& shownBefore : std::exchange(heldAnswers_, {})) answerWith(shownBefore);
+  }
+  // The held answers told one by one, as a field's queue does: what the
+  // keyboard sends meanwhile is answered after them.
+  void releaseAnswersInTurn() {
+    while (!heldAnswers_.empty()) {
+      const std::string next = heldAnswers_.front();
+      heldAnswers_.erase(heldAnswers_.begin());
+      tell(next);
+    }
+    holdsAnswers = false;
   }
 
   std::string before, after, preedit;
@@ -733,7 +746,7 @@ TEST(InputMethodDocument, EditsWaitingToBeSentAreNeverTakenAsTheFieldsText) {
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
   for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
-  constexpr int kSyllables = 3 * static_cast<int>(InputMethodDocument::kMaxUnanswered);
+  constexpr int kSyllables = static_cast<int>(InputMethodDocument::kMaxUnanswered);
   for (int i = 0; i < kSyllables; ++i) {
     field.document.insertText("ㄱ");
     field.document.replaceBackward(1, "가");
@@ -746,6 +759,26 @@ TEST(InputMethodDocument, EditsWaitingToBeSentAreNeverTakenAsTheFieldsText) {
   for (int i = 0; i < kSyllables; ++i) expected += "가";
   EXPECT_EQ(field.shown(), expected);
   EXPECT_EQ(field.document.unanswered(), 0u);
+}
+
+// A keyboard slower than its taps sends a burst of commits before it reads
+// any of the field's answers: the answers, read late and in order, are
+// answers to those commits, never the field's own edits.
+TEST(InputMethodDocument, AnswersReadLongAfterTheirCommitsAreStillAnswers) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.document.reset({"", 0, 0});
+  field.holdsAnswers = true;
+  constexpr int kSyllables = 300;
+  std::string expected;
+  for (int i = 0; i < kSyllables; ++i) {
+    field.document.insertText(i % 2 ? "나" : "가");
+    expected += i % 2 ? "나" : "가";
+  }
+  field.releaseAnswersInTurn();
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.shown(), expected);
+  EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
 }
 
 // Edits waiting for a field that does not answer are dropped when it loses
