@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     }
     if (ended == Ended::seatTaken) return 1;
     if (ended == Ended::quit) return 0;
-    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - started;
     if (!canConnectAgain) return 0;
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - started;
     if (!budget.allowAfterDropAt(since.count())) {
       std::cerr << "fumblo-osk: the compositor dropped the keyboard " << fumblo::ReconnectBudget::kMaxDrops + 1
                 << " times within " << fumblo::ReconnectBudget::kWindow << " s; giving up\n";

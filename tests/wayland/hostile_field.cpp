@@ -13,6 +13,7 @@
 // field's connection stays.
 #include <poll.h>
 #include <sys/mman.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
@@ -58,12 +59,6 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
 void globalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry{global, globalRemove};
 
-// The length in bytes of the last code point of text.
-size_t lastCodePoint(const std::string& text) {
-  size_t at = text.size();
-  while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80) --at;
-  return at > 0 ? text.size() - at + 1 : 0;
-}
 
 class HostileField {
  public:
@@ -237,7 +232,10 @@ class HostileField {
     const std::string before = text_;
     const xkb_keycode_t code = key + 8;
     if (xkb_state_key_get_one_sym(xkbState_, code) == XKB_KEY_BackSpace) {
-      text_.resize(text_.size() - lastCodePoint(text_));
+      // Its last character goes (one code point: syllables and jamo are one each).
+      auto end = static_cast<int32_t>(text_.size());
+      if (end > 0) U8_BACK_1(reinterpret_cast<const uint8_t*>(text_.data()), 0, end);
+      text_.resize(static_cast<size_t>(end));
     } else {
       char typed[16] = {};
       xkb_state_key_get_utf8(xkbState_, code, typed, sizeof typed);

@@ -25,8 +25,6 @@ osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name" bus GetVisible
 alive() { kill -0 "$osk_pid" 2>/dev/null || fail "the keyboard ended"; }
-# field_holds LOG TEXT: the hostile field's last text is TEXT.
-field_holds() { [ "$(grep -o '^TEXT\[.*\]' "$1" | tail -n 1)" = "TEXT[$2]" ]; }
 
 # 1. Taps back to back, far faster than a program answers them (the GTK 4
 # print editor): the rewrites wait in order behind each BackSpace, and the
@@ -72,8 +70,7 @@ done
 storm_over || fail "the storm did not end ($(($(activations) - seen)) activations seen)"
 await "the panel after the storm" visible true
 drive key ㄱ ㅏ
-await "the storm's field to hold 가 (has $(grep -o '^TEXT\[.*\]' "$tmp/storm.log" | tail -n 1))" \
-  field_holds "$tmp/storm.log" 가
+expect_logged "$tmp/storm.log" 가
 echo close >&4
 await "the panel to hide after the storm" visible false
 kill "$storm_pid"
@@ -127,7 +124,6 @@ await "the keyboard to connect again" connected_again
 grep -q "the compositor closed the connection" "$tmp/osk.log" || fail "the keyboard connected again without being dropped"
 await "the panel after connecting again" visible true
 drive key ㄱ ㅏ
-await "the flooding field to hold 가 (has $(grep -o '^TEXT\[.*\]' "$tmp/flood.log" | tail -n 1))" \
-  field_holds "$tmp/flood.log" 가
+expect_logged "$tmp/flood.log" 가
 alive
 echo PASS

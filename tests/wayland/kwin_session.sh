@@ -93,7 +93,7 @@ close_qml() {
 qml_window secret "echoMode: TextInput.Password"
 await "the panel for the password field" focus_field
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
-expect_qt "$tmp/secret.log" "비밀"
+expect_logged "$tmp/secret.log" "비밀"
 close_qml
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 
@@ -105,12 +105,12 @@ drive key h e l l o MODE
 drive page number
 drive key . MODE
 drive page english
-expect_qt "$tmp/plain.log" "Hello."
+expect_logged "$tmp/plain.log" "Hello."
 drive key GLOBE
 await "the panel to go down" visible false
 await "the panel after a tap on the Qt field" focus_field
 drive key a
-expect_qt "$tmp/plain.log" "Hello.a"
+expect_logged "$tmp/plain.log" "Hello.a"
 drive key LANG
 drive page hangul
 close_qml

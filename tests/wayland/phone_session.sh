@@ -224,9 +224,9 @@ drive click 180 20
 bus SetVisible boolean:true >/dev/null
 await "the panel for the Qt field" visible true
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
-expect_qt "$tmp/qml.log" "안녕하세요"
+expect_logged "$tmp/qml.log" "안녕하세요"
 type_hello
-expect_qt "$tmp/qml.log" "안녕하세요 Hello."
+expect_logged "$tmp/qml.log" "안녕하세요 Hello."
 
 # 5. Only one input method per seat: a second one says so and ends.
 "$osk" --data "$tmp/data2" >"$tmp/second.log" 2>&1
@@ -247,7 +247,7 @@ taps_before=$(taps)
 bus SetVisible boolean:true >/dev/null
 await "the panel for the taps" visible true
 drive key ㄱ ㅏ ㄴ ㅏ ㄷ ㅏ ㄹ ㅏ ㅁ ㅏ SPACE
-expect_qt "$tmp/qml.log" "안녕하세요 Hello.가나다라마 "
+expect_logged "$tmp/qml.log" "안녕하세요 Hello.가나다라마 "
 kill -TERM "$osk_pid"
 wait "$osk_pid"
 status=$?

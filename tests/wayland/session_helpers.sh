@@ -5,7 +5,7 @@
 # the keyboard's sm.puri.OSK0 service), visible (whether the panel shows),
 # activations (the fields the keyboard was given),
 # start_editor and expect_doc (the GTK 4 print editor, read back) and
-# expect_qt (a QML field's text, read from its log).
+# expect_logged (a field's text, read from its log).
 
 tmp=$(mktemp -d)
 pids=()
@@ -84,7 +84,8 @@ expect_doc() {
   done
   fail "the editor holds '$got', expected '$want'"
 }
-# expect_qt LOG TEXT: waits until a QML field that logs "TEXT[...]" on each
-# change holds TEXT.
-qt_holds() { [ "$(grep -o 'TEXT\[.*\]' "$1" | tail -n 1)" = "TEXT[$2]" ]; }
-expect_qt() { await "the Qt field to hold '$2' (has '$(grep -o 'TEXT\[.*\]' "$1" | tail -n 1)')" qt_holds "$1" "$2"; }
+# expect_logged LOG TEXT: waits until a field that logs "TEXT[...]" on each
+# change (a QML field, the hostile field) holds TEXT.
+logged_text() { grep -o 'TEXT\[.*\]' "$1" | tail -n 1; }
+logged_holds() { [ "$(logged_text "$1")" = "TEXT[$2]" ]; }
+expect_logged() { await "the field logging to $(basename "$1") to hold '$2' (has '$(logged_text "$1")')" logged_holds "$1" "$2"; }
