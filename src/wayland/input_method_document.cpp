@@ -90,6 +90,24 @@ bool InputMethodDocument::sameText(const Around& field, const Around& predicted)
   return field.before + field.selected + field.after == predicted.before + predicted.selected + predicted.after;
 }
 
+bool InputMethodDocument::windowOf(const Around& field, const Around& text) {
+  if (field.selected != text.selected || !text.before.ends_with(field.before) ||
+      !text.after.starts_with(field.after)) {
+    return false;
+  }
+  // A window ends at the line's end, or where the text after the cursor
+  // goes on (an after that stops short is text deleted, otherwise).
+  const std::string_view outside = std::string_view(text.before).substr(0, text.before.size() - field.before.size());
+  const std::string_view beyond = std::string_view(text.after).substr(field.after.size());
+  const bool ends = beyond.empty() || beyond.front() == '\n' || !field.after.empty();
+  return ends && (!field.before.empty() || outside.empty() || outside.back() == '\n');
+}
+
+bool InputMethodDocument::windowOfOnly(const Around& field, const Around& text) const {
+  // A window the field's last known text shows as well tells nothing new.
+  return windowOf(field, text) && !(known_ && windowOf(field, withPlainSpaces(*known_)));
+}
+
 bool InputMethodDocument::masked(std::string_view text) {
   const std::u32string points = codePoints(text);
   return !points.empty() && std::all_of(points.begin(), points.end(), [](char32_t c) {
@@ -115,6 +133,13 @@ bool InputMethodDocument::sameAround(const Around& field, const Around& predicte
 void InputMethodDocument::reset(const FieldState& state) {
   leave();
   state_ = state;
+  // Nothing is owed by the new field, and nothing of the last one's ways is
+  // taken for it.
+  toldSinceRequest_ = true;
+  answersRequests_ = false;
+  pace_ = Pace::unknown;
+  promptAnswers_ = 0;
+  keyTicket_ = 0;
   known_ = split(state);
   former_.clear();
   masked_ = known_ && masked(*state.text);
@@ -146,7 +171,9 @@ void InputMethodDocument::answered(size_t count) {
 
 bool InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
+  if (!toldSinceRequest_) answersRequests_ = true;
   toldSinceRequest_ = true;
+  lastToldAt_ = queue_.now();
   std::optional<Around> said = split(state);
   if (said && masked(*state.text)) masked_ = true;
   if (said) {
@@ -172,7 +199,9 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       // edit, and a masked field tells only how long its text is. The
       // keyboard's own text stands for the field's.
       const Around plainPredicted = withPlainSpaces(*predicted);
-      const bool told = tellsWithPreedit(plainSaid, plainPredicted);
+      // Some fields (LibreOffice, a browser's text area) tell only a window
+      // of their text: the keyboard's own text stands for it.
+      const bool told = tellsWithPreedit(plainSaid, plainPredicted) || windowOfOnly(plainSaid, plainPredicted);
       const bool cursorLags = !told && sameText(plainSaid, plainPredicted);
       if (told || cursorLags || (masked_ && sameLengths(*said, *predicted))) {
         if (cursorLags) answeredLate();
@@ -186,6 +215,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
     // text from before it, or with a preedit it showed, so the edits on
     // their way still count.
     const bool unchanged = known_ && (tellsWithPreedit(plainSaid, withPlainSpaces(*known_)) ||
+                                      windowOf(plainSaid, withPlainSpaces(*known_)) ||
                                       (masked_ && sameLengths(*said, *known_)));
     if (unchanged) {
       if (predicted_.empty()) return false;
@@ -234,8 +264,8 @@ void InputMethodDocument::answeredLate() {
   if (isPrivate() || commitTicket_ <= answered_ || keyTicket_ > answered_) return;
   // GTK may tell a key's result twice, the second time after the next
   // commit went out: that is no sign of a late field.
-  if (keyTicket_ == answered_) return;
-  answersLate_ = true;
+  if (keyTicket_ != 0 && keyTicket_ == answered_) return;
+  pace_ = Pace::late;
   promptAnswers_ = 0;
 }
 
@@ -244,14 +274,25 @@ bool InputMethodDocument::deletionWaits() const { return keys_.holding() && dele
 void InputMethodDocument::confirmBeforeDeleting() {
   deletionTicket_ = made_;
   unchangedAnswers_ = 0;
-  keys_.barrier(made_, kConfirmWait, [this] {
+  keys_.barrier(made_, kConfirmWait, unlessStalled(kConfirmWait, [this] {
     // A field that told its text unchanged refused what the BackSpace
     // would delete; one that said nothing may just be slow.
-    if (unchangedAnswers_ == 0) return true;
+    if (unchangedAnswers_ == 0) return KeyOutbox::OnTimeout::proceed;
     contradicted();
-    return false;
-  });
+    return KeyOutbox::OnTimeout::drop;
+  }));
   askWhileHeld();
+}
+
+std::function<KeyOutbox::OnTimeout()> InputMethodDocument::unlessStalled(
+    double timeout, std::function<KeyOutbox::OnTimeout()> otherwise) {
+  auto waited = std::make_shared<double>(0);
+  return [this, timeout, waited, otherwise = std::move(otherwise)] {
+    *waited += timeout;
+    const bool silent = queue_.now() - lastToldAt_ >= timeout;
+    if (known_ && answersRequests_ && silent && *waited < kStalledFieldWait) return KeyOutbox::OnTimeout::wait;
+    return otherwise();
+  };
 }
 
 void InputMethodDocument::requested() {
@@ -265,15 +306,16 @@ void InputMethodDocument::askWhileHeld() {
   // text with it a moment later.
   probe_ = queue_.after(kAskEvery, [this] {
     if (!keys_.holding() || predicted_.empty()) return;
+    requested();  // first: the field may answer at once
     channel_.commit();
-    requested();
     askWhileHeld();
   });
 }
 
 void InputMethodDocument::answeredPromptly() {
-  if (isPrivate() || ++promptAnswers_ < kPromptAnswersToTrust || !answersLate_) return;
-  answersLate_ = false;
+  if (isPrivate() || pace_ == Pace::prompt) return;
+  if (++promptAnswers_ < (pace_ == Pace::unknown ? kPromptAnswersToTrustNew : kPromptAnswersToTrust)) return;
+  pace_ = Pace::prompt;
   // Committed now, the syllable is rewritten like any other from here on.
   commitPreedit();
 }
@@ -303,7 +345,8 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
     sentUpTo(ticket);
     requested();
   });
-  keys_.barrier(made_, kKeyAnswerWait);
+  keys_.barrier(made_, kKeyAnswerWait,
+                unlessStalled(kKeyAnswerWait, [] { return KeyOutbox::OnTimeout::proceed; }));
   askWhileHeld();
 }
 
@@ -328,8 +371,8 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     sentUpTo(ticket);
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
+    requested();  // first: the field may answer at once
     channel_.commit();
-    requested();
   });
   if (preedit_.empty()) {
     idleCommit_.cancel();
@@ -428,7 +471,7 @@ void InputMethodDocument::compose(const std::string& text) {
   }
 }
 
-bool InputMethodDocument::composesInPreedit() const { return isPrivate() || answersLate_; }
+bool InputMethodDocument::composesInPreedit() const { return isPrivate() || pace_ != Pace::prompt; }
 
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;
