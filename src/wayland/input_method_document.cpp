@@ -18,7 +18,22 @@ enum Purpose : uint32_t {
 constexpr std::string_view kNoBreakSpace = "\u00A0";
 
 bool sameTail(std::string_view a, std::string_view b) { return utf8Tail(a) == utf8Tail(b); }
-bool sameHead(std::string_view a, std::string_view b) { return utf8Head(a) == utf8Head(b); }
+// The text after the cursor without the spaces around it: a browser's
+// editable element shows a space at the end of a block only while text
+// follows it, and tells it or leaves it out as it lays the text out.
+std::string_view withoutOuterSpaces(std::string_view text) {
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    for (const std::string_view space : {std::string_view(" "), kNoBreakSpace}) {
+      if (text.starts_with(space)) text.remove_prefix(space.size()), trimmed = true;
+      if (text.ends_with(space)) text.remove_suffix(space.size()), trimmed = true;
+    }
+  }
+  return text;
+}
+bool sameHead(std::string_view a, std::string_view b) {
+  return withoutOuterSpaces(utf8Head(a)) == withoutOuterSpaces(utf8Head(b));
+}
 
 std::u32string codePoints(std::string_view text) {
   std::u32string out;
@@ -188,7 +203,9 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
         const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
-        setKnown(std::move(said));
+        // The keyboard's own text stands for the field's where they differ
+        // in nothing the keyboard looks at (the spaces after the cursor).
+        setKnown(predicted);
         answered(i + 1);
         if (confirmsAnEdit) answeredPromptly();
         return false;

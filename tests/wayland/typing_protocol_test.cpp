@@ -607,6 +607,38 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
   }
 }
 
+// Fields tell parts of their text as they lay it out: a browser's editable
+// element leaves out a space after the cursor at the end of a block, and a
+// text area (or LibreOffice) tells only the line (or sentence) the cursor is
+// in. Neither is the user's edit: the word goes on being composed.
+TEST(InputMethodDocument, AFieldThatTellsPartOfItsTextIsNotTheUser) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"굵게 ", 6, 6});
+  field.document.insertText("안");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게안", 9, 9}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "굵게안");
+  EXPECT_EQ(field.document.contextAfterInput(), " ");
+  field.document.insertText(" ");  // committed: 안 and the space
+  EXPECT_FALSE(field.document.fieldSaid({"굵게안 ", 10, 10}));
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.document.contextAfterInput(), " ");
+
+  field.document.reset({"가\n", 4, 4});
+  field.document.insertText("ㄴ");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);  // left alone: committed
+  ASSERT_EQ(field.document.unanswered(), 1u);
+  EXPECT_FALSE(field.document.fieldSaid({"ㄴ", 3, 3}));  // its line only
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.document.contextBeforeInput(), "가\nㄴ");
+  // A line that ends short of the text after the cursor is an edit.
+  field.document.reset({"ab", 1, 1});
+  field.document.insertText("c");
+  EXPECT_TRUE(field.document.fieldSaid({"ac", 2, 2}));
+  EXPECT_EQ(field.document.contextAfterInput(), "");
+}
+
 // Firefox under load: a preedit in the middle of the text is answered with
 // the text from before it, less as many characters after the cursor.
 TEST(InputMethodDocument, ABrowserThatCutsThePreeditOutOfItsOldTextIsNotTheUser) {
