@@ -7,6 +7,8 @@
 namespace fumblo {
 namespace {
 
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
 // text-input content hints and purposes.
 constexpr uint32_t kHintLowercase = 0x8;
 constexpr uint32_t kHintHiddenText = 0x40;
@@ -15,9 +17,31 @@ enum Purpose : uint32_t {
   normal = 0, alpha, digits, number, phone, url, email, name, password, pin, date, time, datetime, terminal
 };
 
-constexpr std::string_view kNoBreakSpace = "\u00A0";
 
-bool sameTail(std::string_view a, std::string_view b) { return utf8Tail(a) == utf8Tail(b); }
+// The text before the cursor as a browser's editable element may tell it:
+// it drops a space between words where the typing began (a space left at
+// the end of a block, then typed after). The spaces at its end still count:
+// they are what a BackSpace would delete.
+std::string withoutInnerSpaces(std::string_view text) {
+  std::string out;
+  size_t trailing = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool nbsp = text.substr(i).starts_with(kNoBreakSpace);
+    if (text[i] == ' ' || nbsp) {
+      ++trailing;
+      i += nbsp ? kNoBreakSpace.size() : 1;
+      continue;
+    }
+    trailing = 0;
+    out += text[i++];
+  }
+  out.append(trailing, ' ');
+  return out;
+}
+bool sameTail(std::string_view a, std::string_view b) {
+  const std::string_view tailA = utf8Tail(a), tailB = utf8Tail(b);
+  return tailA == tailB || withoutInnerSpaces(tailA) == withoutInnerSpaces(tailB);
+}
 // The text after the cursor without the spaces around it: a browser's
 // editable element shows a space at the end of a block only while text
 // follows it, and tells it or leaves it out as it lays the text out.

@@ -624,6 +624,15 @@ TEST(InputMethodDocument, AFieldThatTellsPartOfItsTextIsNotTheUser) {
   EXPECT_FALSE(field.document.fieldSaid({"굵게안 ", 10, 10}));
   EXPECT_EQ(field.document.unanswered(), 0u);
   EXPECT_EQ(field.document.contextAfterInput(), " ");
+  // Typing after a space at the end of a block, the browser drops the space.
+  field.document.reset({"굵게 ", 7, 7});
+  field.document.insertText("ㅇ");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게ㅇ", 9, 9}));
+  field.document.replaceBackward(1, "아");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게아", 9, 9}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "굵게 아");
+  // A space at the cursor still counts: it is what a BackSpace deletes.
+  EXPECT_TRUE(field.document.fieldSaid({"굵게", 6, 6}));
 
   field.document.reset({"가\n", 4, 4});
   field.document.insertText("ㄴ");
