@@ -355,7 +355,7 @@ void InputMethodDocument::askWhileHeld() {
 
 void InputMethodDocument::answeredPromptly() {
   if (isPrivate() || pace_ == Pace::prompt) return;
-  if (++promptAnswers_ < (pace_ == Pace::unknown ? kPromptAnswersToTrustNew : kPromptAnswersToTrust)) return;
+  if (++promptAnswers_ < kPromptAnswersToTrust) return;
   pace_ = Pace::prompt;
   // Committed now, the syllable is rewritten like any other from here on.
   commitPreedit();

@@ -89,10 +89,8 @@ class InputMethodDocument final : public TextDocument {
   // soonest. Taps within a word come faster than this, so the syllable is
   // rewritten in the preedit while it is typed.
   static constexpr double kPreeditCommitAfter = 0.2;
-  // Prompt answers in a row that show a field applies commits at once: a
-  // new field, and one that answered late before (browsers now and then
-  // answer promptly).
-  static constexpr int kPromptAnswersToTrustNew = 2;
+  // Prompt answers in a row that show a field applies commits at once
+  // (browsers now and then answer one or two promptly).
   static constexpr int kPromptAnswersToTrust = 4;
   // While edits wait for the field's answer, it is asked again this often.
   static constexpr double kAskEvery = 0.04;

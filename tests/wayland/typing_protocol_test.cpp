@@ -495,10 +495,10 @@ TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   field.document.insertText("가");
   EXPECT_EQ(field.preedit, "가");
   // Each commit answered at once, a few times in a row.
-  for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrustNew; ++i) field.document.insertText(" ");
+  for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
   EXPECT_TRUE(field.document.answersPromptly());
   field.document.insertText("다");
-  EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrustNew, ' ') + "다");
+  EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrust, ' ') + "다");
   EXPECT_EQ(field.preedit, "");
   // A key's result told again after the next commit went out is no sign of
   // a late field.
@@ -812,7 +812,7 @@ TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
     LaggingField field(queue);
     field.document.reset({"", 0, 0});
     std::string expected;
-    for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrustNew; ++i) {
+    for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) {
       field.document.insertText("a");  // answered at once: a field that answers
       expected += "a";
     }
@@ -828,7 +828,7 @@ TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
       expected += "각";
     }
     queue.advance(stop - queue.now() + 1);
-    EXPECT_EQ(field.before, expected.substr(0, InputMethodDocument::kPromptAnswersToTrustNew) + "ㄱ")
+    EXPECT_EQ(field.before, expected.substr(0, InputMethodDocument::kPromptAnswersToTrust) + "ㄱ")
         << stop;  // nothing went past the first BackSpace
     field.holdsAnswers = false;
     field.releaseAnswersInTurn();
