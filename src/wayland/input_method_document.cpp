@@ -115,7 +115,7 @@ bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& te
     // A browser may tell a preedit it showed as if it were text.
     Around shown = text;
     shown.before += preedit;
-    if (sameAround(field, shown)) return true;
+    if (sameAround(field, shown) || windowOfOnly(field, shown)) return true;
     // Or, while the preedit shows, take it out of its text from before the
     // preedit was there: as many characters go from after the cursor.
     if (preedit_.empty()) return false;
@@ -134,12 +134,14 @@ bool InputMethodDocument::windowOf(const Around& field, const Around& text) {
       !text.after.starts_with(field.after)) {
     return false;
   }
-  // A window ends at the line's end, or where the text after the cursor
+  // A window begins at a line's or a word's start (a sentence begins after
+  // a space), and ends at a line's end, or where the text after the cursor
   // goes on (an after that stops short is text deleted, otherwise).
   const std::string_view outside = std::string_view(text.before).substr(0, text.before.size() - field.before.size());
   const std::string_view beyond = std::string_view(text.after).substr(field.after.size());
+  const bool begins = outside.empty() || outside.back() == '\n' || outside.back() == ' ';
   const bool ends = beyond.empty() || beyond.front() == '\n' || !field.after.empty();
-  return ends && (!field.before.empty() || outside.empty() || outside.back() == '\n');
+  return begins && ends;
 }
 
 bool InputMethodDocument::windowOfOnly(const Around& field, const Around& text) const {

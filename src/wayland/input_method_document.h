@@ -164,7 +164,7 @@ class InputMethodDocument final : public TextDocument {
   static bool sameText(const Around& field, const Around& predicted);
   // Whether the field tells a window of the text (its line, its sentence):
   // the end of the text before the cursor, the selection and the start of
-  // the text after it. An empty window counts only at a line's start.
+  // the text after it.
   static bool windowOf(const Around& field, const Around& text);
   // A window of text that tells it from the field's last known text.
   bool windowOfOnly(const Around& field, const Around& text) const;

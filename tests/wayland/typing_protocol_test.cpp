@@ -641,6 +641,17 @@ TEST(InputMethodDocument, AFieldThatTellsPartOfItsTextIsNotTheUser) {
   EXPECT_FALSE(field.document.fieldSaid({"ㄴ", 3, 3}));  // its line only
   EXPECT_EQ(field.document.unanswered(), 0u);
   EXPECT_EQ(field.document.contextBeforeInput(), "가\nㄴ");
+  // LibreOffice: the sentence being typed, with the preedit in it; a
+  // window that could begin inside a word is no window.
+  field.document.reset({"안녕.", 7, 7});
+  field.document.insertText(" ");
+  EXPECT_FALSE(field.document.fieldSaid({"안녕. ", 8, 8}));
+  field.document.insertText("ㅂ");
+  EXPECT_FALSE(field.document.fieldSaid({"ㅂ", 3, 3}));
+  field.document.replaceBackward(1, "바");
+  EXPECT_FALSE(field.document.fieldSaid({"바", 3, 3}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "안녕. 바");
+  EXPECT_TRUE(field.document.fieldSaid({"녕. 바", 8, 8}));
   // A line that ends short of the text after the cursor is an edit.
   field.document.reset({"ab", 1, 1});
   field.document.insertText("c");
