@@ -177,7 +177,6 @@ void InputMethodDocument::reset(const FieldState& state) {
   // Nothing is owed by the new field, and nothing of the last one's ways is
   // taken for it.
   toldSinceRequest_ = true;
-  answersRequests_ = false;
   pace_ = Pace::unknown;
   promptAnswers_ = 0;
   keyTicket_ = 0;
@@ -212,7 +211,6 @@ void InputMethodDocument::answered(size_t count) {
 
 bool InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
-  if (!toldSinceRequest_) answersRequests_ = true;
   toldSinceRequest_ = true;
   lastToldAt_ = queue_.now();
   std::optional<Around> said = split(state);
@@ -332,8 +330,13 @@ std::function<KeyOutbox::OnTimeout()> InputMethodDocument::unlessStalled(
   auto waited = std::make_shared<double>(0);
   return [this, timeout, waited, otherwise = std::move(otherwise)] {
     *waited += timeout;
-    const bool silent = queue_.now() - lastToldAt_ >= timeout;
-    if (known_ && answersRequests_ && silent && *waited < kStalledFieldWait) return KeyOutbox::OnTimeout::wait;
+    // Asked every kAskEvery, a running field answers within that.
+    const bool silent = queue_.now() - lastToldAt_ >= std::min(timeout, 2 * kAskEvery);
+    // Only a field that has told its current text in time, again and again,
+    // is known to answer: a silence from a field that answers late or only
+    // now and then (browsers) tells nothing.
+    const bool answers = known_ && pace_ == Pace::prompt;
+    if (answers && silent && *waited < kStalledFieldWait) return KeyOutbox::OnTimeout::wait;
     return otherwise();
   };
 }

@@ -86,9 +86,11 @@ class InputMethodDocument final : public TextDocument {
   // message without its last syllable, a save leaves it out, and GTK,
   // browsers and foot drop a preedit when the focus moves on), and a person
   // reaches a button or another field 0.3 s after the last tap at the
-  // soonest. Taps within a word come faster than this, so the syllable is
-  // rewritten in the preedit while it is typed.
-  static constexpr double kPreeditCommitAfter = 0.2;
+  // soonest. Taps within a word come faster than this (a slow typist's
+  // 240 ms apart too), so the syllable is rewritten in the preedit while it
+  // is typed: a rewrite of committed text takes a BackSpace, which browsers
+  // apply after the commits around it.
+  static constexpr double kPreeditCommitAfter = 0.25;
   // Prompt answers in a row that show a field applies commits at once
   // (browsers now and then answer one or two promptly).
   static constexpr int kPromptAnswersToTrust = 4;
@@ -106,7 +108,7 @@ class InputMethodDocument final : public TextDocument {
   // anyway: sent meanwhile, a key would be applied after the requests
   // behind it once the program runs again (toolkits apply the protocol's
   // requests as they read them, keys later).
-  static constexpr double kStalledFieldWait = 5.0;
+  static constexpr double kStalledFieldWait = 3.0;
 
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
@@ -246,7 +248,6 @@ class InputMethodDocument final : public TextDocument {
   std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout,
                                                       std::function<KeyOutbox::OnTimeout()> otherwise);
   Instant lastToldAt_ = kDistantPast;
-  bool answersRequests_ = false;  // this field told its state after a request
   Instant lastRequestAt_ = kDistantPast;
   bool toldSinceRequest_ = true;
 };

@@ -828,6 +828,15 @@ TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
       expected += "a";
     }
     ASSERT_TRUE(field.document.answersPromptly());
+    for (int i = 0; i < 3; ++i) {
+      field.document.insertText("ㄱ");
+      field.document.replaceBackward(1, "가");
+      queue.advance(InputMethodDocument::kAskEvery);
+      field.runKeys();
+      expected += "가";
+    }
+    ASSERT_EQ(field.document.contextBeforeInput(), expected);
+    const std::string beforeStop = expected;
     field.holdsAnswers = true;  // stopped: it tells nothing and runs no keys
     for (double at = 0; at < stop; at += 0.18) {
       field.document.insertText("ㄱ");
@@ -839,8 +848,7 @@ TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
       expected += "각";
     }
     queue.advance(stop - queue.now() + 1);
-    EXPECT_EQ(field.before, expected.substr(0, InputMethodDocument::kPromptAnswersToTrust) + "ㄱ")
-        << stop;  // nothing went past the first BackSpace
+    EXPECT_EQ(field.before, beforeStop + "ㄱ") << stop;  // nothing went past the first BackSpace
     field.holdsAnswers = false;
     field.releaseAnswersInTurn();
     for (int i = 0; i < 200 && field.document.unanswered() > 0; ++i) {
@@ -849,6 +857,30 @@ TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
     }
     EXPECT_EQ(field.shown(), expected) << stop;
     EXPECT_EQ(field.document.contextBeforeInput(), expected) << stop;
+  }
+}
+
+// A silence means a field is busy or stopped only where it has answered
+// every edit in time: one that answers late or now and then (a browser) is
+// not waited for longer than before.
+TEST(InputMethodDocument, OnlyAFieldThatAnswersInTimeIsWaitedForWhenSilent) {
+  for (const bool late : {false, true}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.stale = late;
+    field.document.reset({"", 0, 0});
+    for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) {
+      field.document.insertText(" ");
+      field.catchUp();
+    }
+    ASSERT_EQ(field.document.answersPromptly(), !late);
+    field.document.insertText("ㄱ");
+    queue.advance(InputMethodDocument::kPreeditCommitAfter);  // committed
+    field.catchUp();
+    field.holdsAnswers = true;  // from here on the field says nothing
+    field.document.replaceBackward(1, "가");
+    queue.advance(InputMethodDocument::kConfirmWait + InputMethodDocument::kKeyAnswerWait + 0.01);
+    EXPECT_EQ(field.keys.holding(), !late) << late;
   }
 }
 
