@@ -50,14 +50,22 @@ check() {  # check WHAT GOT WANT
   fi
 }
 
-# 1. The rich editor, focused by the page with the caret after its bold word
-# and a space: a sentence, ending in a space, is complete once the browser
-# has what was typed.
+# 1. The rich editor, focused by the page with the caret at its end, after a
+# bold word and a space that shows only once text follows it. Firefox drops
+# that space when text is inserted there (as for a hardware keyboard's
+# keys); whether it keeps it for a composition is its own affair, so the
+# text is the sentence right after the bold word, with or without it. The
+# sentence ends in a space: it is complete once the browser has what was
+# typed.
 await "the panel for the rich editor" focused rich "$seen"
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㅂ ㅏ ㄴ ㄱ ㅏ ㅂ ㅅ ㅡ ㅂ ㄴ ㅣ ㄷ ㅏ SPACE --pace 150
-rich_is() { [ "$(page_value rich)" = "rich[$1]" ]; }
-for _ in $(seq 1 50); do rich_is "굵게 안녕하세요 반갑습니다 " && break; sleep 0.1; done
-check "the rich editor" "$(page_value rich)" "rich[굵게 안녕하세요 반갑습니다 ]"
+rich_ok() { [ "$(page_value rich)" = "rich[굵게안녕하세요 반갑습니다 ]" ] || [ "$(page_value rich)" = "rich[굵게 안녕하세요 반갑습니다 ]" ]; }
+for _ in $(seq 1 50); do rich_ok && break; sleep 0.1; done
+if rich_ok; then
+  echo "ok: the rich editor"
+else
+  check "the rich editor" "$(page_value rich)" "rich[굵게안녕하세요 반갑습니다 ]"
+fi
 
 # 2. The chat field: what Enter sends is read when it is sent.
 focus_field chat $((page_x + 300)) $((page_y + 67))
