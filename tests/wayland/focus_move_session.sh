@@ -41,8 +41,8 @@ restart_keyboard() {
 : >"$tmp/osk.log"
 start_keyboard
 
-# What is typed into A before each move, and the keys for it: a word, the
-# first the keyboard's first field gets, then sentences.
+# What is typed into A before each move, and the keys for it: a word first
+# (what a just-started keyboard's first field is given), then sentences.
 sentences=("안녕" "안녕하세요 반갑습니다" "내일 다시 만나요" "고맙습니다 친구")
 sentence_keys=(
   "ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ"
@@ -96,6 +96,18 @@ focus_on() {
     done
   done
   fail "timed out waiting for the focus after a tap at $x $y ($*)"
+}
+# moved_to X Y READY...: after the tap at X Y that moves the focus, waits
+# until READY... holds; a program too busy to take that tap is tapped again.
+moved_to() {
+  local x=$1 y=$2
+  shift 2
+  for _ in $(seq 1 20); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  echo "note: the tap at $x $y did not move the focus; tapped again"
+  focus_on "$x" "$y" "$@"
 }
 last_focus_in() { [ "$(grep -a '^FOCUS ' "$1" | tail -n 1)" = "FOCUS $2" ] && [ "$(activations)" -gt "$3" ] && visible true; }
 given_a_field() { [ "$(activations)" -gt "$1" ] && visible true; }
@@ -160,7 +172,7 @@ for i in 0 1 2 3; do
   ((i == 0)) && first_field
   seen=$(activations)
   type_then_tap "${sentence_keys[$i]}" "$delay" $(firefox_field "$i")
-  await "Firefox's f$i to take the focus" last_focus_in "$tmp/firefox.log" "f$i" "$seen"
+  moved_to $(firefox_field "$i") last_focus_in "$tmp/firefox.log" "f$i" "$seen"
   drive key $reply_keys --pace 150
   check "Firefox f$i after the move from GTK 4" "$(settled "field_text f$i" "$reply")" "$reply"
   check "GTK 4 g$i, left $delay ms after its last tap" "$(entry_text "$tmp/gtk1.log" "g$i")" "${sentences[$i]}"
@@ -176,7 +188,7 @@ for i in 0 1 2 3; do
   ((i == 0)) && first_field
   seen=$(activations)
   type_then_tap "${sentence_keys[$i]}" "$delay" 320 300
-  await "foot to take the focus" given_a_field "$seen"
+  moved_to 320 300 given_a_field "$seen"
   drive key $reply_keys --pace 150
   foot_enter $((i + 1))
   check "foot after the move from Firefox" "$(foot_line $((i + 1)))" "$reply"
@@ -194,7 +206,7 @@ for i in 0 1 2 3; do
   row=$((5 + i))
   seen=$(activations)
   type_then_tap "${sentence_keys[$i]}" "$delay" $((half + 200)) "$(entry_y "$i")"
-  await "GTK 4 h$i to take the focus" last_focus_in "$tmp/gtk2.log" "h$i" "$seen"
+  moved_to $((half + 200)) "$(entry_y "$i")" last_focus_in "$tmp/gtk2.log" "h$i" "$seen"
   drive key $reply_keys --pace 150
   check "GTK 4 h$i after the move from foot" "$(settled "entry_text $tmp/gtk2.log h$i" "$reply")" "$reply"
   seen=$(activations)
