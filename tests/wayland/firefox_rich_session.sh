@@ -25,30 +25,8 @@ seen=$(activations)
 start_firefox "file://$here/pages/rich.html"
 
 # A field is ready for taps once the page says it has the focus and the
-# keyboard has been given one more field since the tap; a busy browser that
-# missed the tap is tapped again, never within the double-click time.
+# keyboard has been given one more field since the tap.
 focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1" ] && [ "$(activations)" -gt "$2" ] && visible true; }
-focus_field() {
-  local seen
-  seen=$(activations)
-  for _ in 1 2 3 4 5; do
-    drive click "$2" "$3"
-    for _ in $(seq 1 20); do
-      focused "$1" "$seen" && return 0
-      sleep 0.1
-    done
-  done
-  fail "timed out waiting for the panel for $1"
-}
-wrong=()
-check() {  # check WHAT GOT WANT
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "WRONG: $1: '$2', expected '$3'"
-    wrong+=("$1: '$2', expected '$3'")
-  fi
-}
 
 # 1. The rich editor, focused by the page with the caret at its end, after a
 # bold word and a space that shows only once text follows it. Firefox drops
@@ -68,7 +46,8 @@ else
 fi
 
 # 2. The chat field: what Enter sends is read when it is sent.
-focus_field chat $((page_x + 300)) $((page_y + 67))
+seen=$(activations)
+focus_on $((page_x + 300)) $((page_y + 67)) focused chat "$seen"
 sent() { grep -ac '^SENT\[' "$tmp/firefox.log"; }
 message() { grep -ao '^SENT\[.*\]' "$tmp/firefox.log" | sed -n "$1p"; }
 send() {  # send N KEYS...: types KEYS and Return, and waits for message N
@@ -86,5 +65,5 @@ check "the second message" "$(message 2)" "SENT[둘째 셋째]"
 send 3 ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅣ ㅂ ㄹ ㅕ ㄱ ㅇ ㅡ ㄹ SPACE ㅅ ㅣ ㅎ ㅓ ㅁ ㅎ ㅏ ㅂ ㄴ ㅣ ㄷ ㅏ
 check "the third message" "$(message 3)" "SENT[한글 입력을 시험합니다]"
 
-((${#wrong[@]} == 0)) || fail "$(printf '%s; ' "${wrong[@]}")"
+all_right
 echo "firefox rich session: ok"

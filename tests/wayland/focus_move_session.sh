@@ -82,21 +82,6 @@ start_foot() {
   drive super "$1"
 }
 
-# focus_on X Y READY...: taps X Y until READY... holds (the program took the
-# focus and the keyboard was given its field), again as a person would if a
-# busy program missed the tap, but never within the double-click time.
-focus_on() {
-  local x=$1 y=$2
-  shift 2
-  for _ in 1 2 3 4 5; do
-    drive click "$x" "$y"
-    for _ in $(seq 1 20); do
-      "$@" && return 0
-      sleep 0.1
-    done
-  done
-  fail "timed out waiting for the focus after a tap at $x $y ($*)"
-}
 # moved_to X Y READY...: after the tap at X Y that moves the focus, waits
 # until READY... holds; a program too busy to take that tap is tapped again.
 moved_to() {
@@ -121,16 +106,6 @@ type_then_tap() {
   done
 }
 
-# Results: every move is tried, what came out wrong is told at the end.
-wrong=()
-check() {  # check WHAT GOT WANT
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "WRONG: $1: '$2', expected '$3'"
-    wrong+=("$1: '$2', expected '$3'")
-  fi
-}
 # settled GET WANT: GET's output once it is WANT, or after 5 s what it is.
 settled() {
   local got
@@ -215,5 +190,5 @@ for i in 0 1 2 3; do
   check "foot, left $delay ms after its last tap" "$(foot_line "$row")" "${sentences[$i]}"
 done
 
-((${#wrong[@]} == 0)) || fail "$(printf '%s; ' "${wrong[@]}")"
+all_right
 echo "focus move session: ok"

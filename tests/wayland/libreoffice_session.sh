@@ -78,5 +78,6 @@ for _ in $(seq 1 100); do written && break; sleep 0.1; done
 written || fail "Writer did not save the document"
 # (Writer's text files start with a byte order mark.)
 got=$(printf '%s' "$(sed '1s/^\xEF\xBB\xBF//' "$doc")")
-[ "$got" = "$want" ] || fail "Writer saved '$got', expected '$want'"
+check "the file Writer saved" "$got" "$want"
+all_right
 echo "libreoffice session: ok"

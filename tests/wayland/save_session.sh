@@ -36,26 +36,16 @@ type_then_save() {
   saved() { [ "$(file_state)" != "$before" ]; }
   await "the editor to save" saved
 }
-wrong=()
-check_saved() {
-  local got
-  got=$(printf '%s' "$(cat "$doc")")
-  if [ "$got" = "$1" ]; then
-    echo "ok: saved '$1'"
-  else
-    echo "WRONG: saved '$got', expected '$1'"
-    wrong+=("saved '$got', expected '$1'")
-  fi
-}
+saved_text() { printf '%s' "$(cat "$doc")"; }
 
 # A word, the first the field gets; then a sentence after it, and another.
 type_then_save "ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ"
-check_saved "한글"
+check "the file saved" "$(saved_text)" "한글"
 type_then_save "SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㅇ ㅣ ㅂ ㄹ ㅕ ㄱ ㅇ ㅡ ㄹ SPACE \
 ㅅ ㅣ ㅎ ㅓ ㅁ ㅎ ㅏ ㅂ ㄴ ㅣ ㄷ ㅏ"
-check_saved "한글 안녕하세요 입력을 시험합니다"
+check "the file saved" "$(saved_text)" "한글 안녕하세요 입력을 시험합니다"
 type_then_save "SPACE ㅈ ㅏ ㄹ SPACE ㅂ ㅜ ㅌ ㅏ ㄱ ㄷ ㅡ ㄹ ㅣ ㅂ ㄴ ㅣ ㄷ ㅏ"
-check_saved "한글 안녕하세요 입력을 시험합니다 잘 부탁드립니다"
+check "the file saved" "$(saved_text)" "한글 안녕하세요 입력을 시험합니다 잘 부탁드립니다"
 
-((${#wrong[@]} == 0)) || fail "$(printf '%s; ' "${wrong[@]}")"
+all_right
 echo "save session: ok"

@@ -44,7 +44,6 @@ await "the entries to show" grep -q '^FOCUS s0$' "$tmp/entries.log"
 entry_text() { grep -o "^$1\[.*\]" "$tmp/entries.log" | tail -n 1 | sed -e 's/^[^[]*\[//' -e 's/\]$//'; }
 last_focus_is() { [ "$(grep '^FOCUS ' "$tmp/entries.log" | tail -n 1)" = "FOCUS $1" ] && [ "$(activations)" -gt "$2" ] && visible true; }
 
-wrong=()
 for i in "${!stops[@]}"; do
   stop=${stops[$i]}
   text=${sentences[$((i / 2 % 2))]}
@@ -68,13 +67,8 @@ for i in "${!stops[@]}"; do
   # The program has resumed: it catches up on what it was sent.
   holds() { [ "$(entry_text "s$i")" = "$text" ]; }
   for _ in $(seq 1 30); do holds && break; sleep 0.1; done
-  if holds; then
-    echo "ok: s$i (stopped $stop ms)"
-  else
-    echo "WRONG: s$i (stopped $stop ms): '$(entry_text "s$i")', expected '$text'"
-    wrong+=("s$i, stopped $stop ms: '$(entry_text "s$i")', expected '$text'")
-  fi
+  check "s$i (stopped $stop ms)" "$(entry_text "s$i")" "$text"
 done
 
-((${#wrong[@]} == 0)) || fail "$(printf '%s; ' "${wrong[@]}")"
+all_right
 echo "stopped program session: ok"
