@@ -170,8 +170,8 @@ for i in 0 1 2 3; do
   check "Firefox $field, left $delay ms after its last tap" "$(field_text "$field")" "${sentences[$i]}"
 done
 
-# 3. foot → GTK 4 entry, over the Firefox window. foot has the focus (Return
-# was typed there last), and has it again after each round's Return.
+# 3. foot → GTK 4 entry, over the Firefox window. foot is tapped (the new
+# window took the focus), and has the focus again after each round's Return.
 start_entries "$tmp/gtk2.log" right h0 h1 h2 h3
 seen=$(activations)
 focus_on 320 300 given_a_field "$seen"
