@@ -1,0 +1,475 @@
+#!/usr/bin/env bash
+# Measures what programs nobody here wrote do with an input method's
+# requests on a headless phone compositor (phoc, input-method v2), with a
+# bare input method of our own (fumblo-toolkit-probe) in place of the
+# keyboard. Prints one row per program:
+#   focus   what the field holds after a preedit, sent alone, when another
+#           program's window takes the focus; and where a commit sent right
+#           after the deactivation lands
+#   delete  delete_surrounding_text and commit_string in one done: whether
+#           the lengths are taken as bytes or as characters; and a preedit
+#           with a delete in one done
+#   key     a BackSpace key between two commits, back to back and with the
+#           field's answer awaited between them
+#   window  the surrounding text of a long text (whole or a window), whether
+#           it includes the preedit, whether its cursor is true after a tap
+#           into the text, after Return and after the page empties the
+#           field, and how long after a commit its answer comes (median)
+# Usage: toolkit_probe.sh PROBE DRIVER [PROGRAM...]
+#   PROGRAM: gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input
+#            firefox-area firefox-edit foot webkit-area writer chromium-input
+#            (all of them without any)
+# Not a test: it states what it sees and fails only when a program cannot
+# be started.
+set -uo pipefail
+probe=$1 driver=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+all=(gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input firefox-area firefox-edit foot webkit-area
+     writer chromium-input)
+
+# One compositor per program, each in a process of its own: nothing one
+# program leaves behind reaches the next.
+if [ "${1:-}" != --one ]; then
+  programs=("$@")
+  ((${#programs[@]})) || programs=("${all[@]}")
+  printf '| program | 1. preedit on focus loss; commit after deactivate | 2. delete + commit in one done | 3. BackSpace between commits | 4. surrounding text of a long text |\n'
+  printf '|---|---|---|---|---|\n'
+  for program in "${programs[@]}"; do
+    timeout 600 bash "$0" "$probe" "$driver" --one "$program" || echo "| $program | (the run failed: $?) | | | |"
+  done
+  exit 0
+fi
+program=$2
+
+source "$here/phone_compositor.sh"
+# A short failure: the fields' logs hold long texts.
+fail() {
+  echo "FAIL ($program): $*" >&2
+  for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 5 "$log" | cut -c1-300 >&2; done
+  exit 1
+}
+
+coproc PROBE { "$probe" "$tmp/probe.log" 2>"$tmp/probe.err"; }
+pids+=("$PROBE_PID")
+read -r -t 10 line <&"${PROBE[0]}" && [ "$line" = ready ] || fail "the probe did not start"
+# im LINE...: each line a command of the probe, answered "ok".
+im() {
+  local command
+  for command in "$@"; do
+    echo "$command" >&"${PROBE[1]}"
+    read -r -t 20 line <&"${PROBE[0]}" && [ "$line" = ok ] || fail "probe: $command"
+  done
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+states() { grep -ac '^STATE' "$tmp/probe.log"; }
+last_state() { grep -a '^STATE' "$tmp/probe.log" | tail -n 1; }
+active() { last_state | grep -q ' active=1 '; }
+# The field's text as it last reported it ($field_log, lines "NAME[...]").
+text() { grep -ao "^$field_name\[.*\]" "$field_log" | tail -n 1 | sed "s/^$field_name\[\(.*\)\]$/\1/"; }
+field_cursor() { grep -ao "^CUR $field_name -*[0-9]*" "$field_log" | tail -n 1 | awk '{print $3}'; }
+# settle: waits (at most 4 s) until the field's text has not changed for
+# 0.6 s, then prints it: a measurement, not a check.
+settle() {
+  local last stable=0 current
+  last=$(text)
+  for _ in $(seq 1 40); do
+    sleep 0.1
+    current=$(text)
+    if [ "$current" = "$last" ]; then
+      stable=$((stable + 1))
+      [ "$stable" -ge 6 ] && break
+    else
+      stable=0
+      last=$current
+    fi
+  done
+  printf '%s' "$(text)"
+}
+# wait_text TEXT: bounded wait until the field holds TEXT.
+wait_text() {
+  for _ in $(seq 1 50); do
+    [ "$(text)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# wait_state N: bounded wait until the probe has seen more than N states.
+wait_state() {
+  for _ in $(seq 1 100); do
+    [ "$(states)" -gt "$1" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+# clear_field: empties the field as a person would: selects all and deletes
+# it (a terminal's line: ctrl+u).
+clear_field() {
+  [ -z "$(text)" ] && return 0
+  if [ "$program" = foot ]; then
+    im "key ctrl+u"
+  else
+    im "key ctrl+a" "key BackSpace"
+  fi
+  wait_text "" || fail "the field did not empty (holds $(text | wc -m) characters)"
+}
+# put TEXT: the field holds exactly TEXT (committed), the cursor at its end.
+put() {
+  clear_field
+  im "commit $1" done
+  wait_text "$1" || fail "the field did not take '$1' (holds '$(text)')"
+  sleep 0.3
+}
+quote() { printf "'%s'" "$1"; }
+
+# --- The programs -----------------------------------------------------------
+field_name=F
+serve_pages() {
+  (cd "$here/pages" && exec python3 -m http.server --bind 127.0.0.1 0) >"$tmp/http.log" 2>&1 &
+  pids+=($!)
+  await "the web server" grep -q "Serving HTTP" "$tmp/http.log"
+  port=$(grep -o 'port [0-9]*' "$tmp/http.log" | head -n 1 | grep -o '[0-9]*$')
+}
+# A program that reports its field to the web server: its lines, decoded.
+http_field_log() {
+  while :; do
+    grep -ao 'GET /v?[^ ]*' "$tmp/http.log" | cut -c8- |
+      python3 -c 'import sys, urllib.parse; [print(urllib.parse.unquote(l.strip())) for l in sys.stdin]' \
+        >"$tmp/field.new"
+    mv "$tmp/field.new" "$tmp/field.log"
+    sleep 0.05
+  done
+}
+start_program() {
+  local seen
+  seen=$(states)
+  field_log=$tmp/field.log
+  : >"$field_log"
+  case $program in
+    gtk4-entry | gtk4-text | gtk3-entry | gtk3-text)
+      local version=${program:3:1} kind=${program#gtk?-}
+      mkfifo "$tmp/field.in"
+      /usr/bin/python3 "$here/probe_field.py" "$version" "$kind" F <"$tmp/field.in" >"$field_log" 2>"$tmp/gtk.log" &
+      pids+=($!)
+      exec {field_in}>"$tmp/field.in"
+      ;;
+    firefox-*)
+      mkdir -p "$tmp/profile"
+      cat >"$tmp/profile/user.js" <<'PREFS'
+user_pref("browser.dom.window.dump.enabled", true);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+PREFS
+      MOZ_ENABLE_WAYLAND=1 firefox-esr --no-remote --profile "$tmp/profile" \
+        "file://$here/pages/probe.html?${program#firefox-}" >"$field_log" 2>"$tmp/firefox.log" &
+      pids+=($!)
+      for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
+      ;;
+    webkit-*)
+      serve_pages
+      http_field_log &
+      pids+=($!)
+      WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 \
+        epiphany --private-instance "http://127.0.0.1:$port/probe.html?${program#webkit-}" \
+        >"$tmp/epiphany.log" 2>&1 &
+      pids+=($!)
+      for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
+      ;;
+    chromium-*)
+      serve_pages
+      http_field_log &
+      pids+=($!)
+      chromium --ozone-platform=wayland --enable-wayland-ime --no-sandbox --no-first-run \
+        --user-data-dir="$tmp/chromium" --password-store=basic \
+        --app="http://127.0.0.1:$port/probe.html?${program#chromium-}" \
+        >"$tmp/chromium.log" 2>&1 &
+      pids+=($!)
+      for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
+      ;;
+    writer)
+      # Writer with its GTK 3 plugin; its text read over its own pipe.
+      SAL_USE_VCLPLUGIN=gtk3 soffice --writer --norestore --nologo \
+        -env:UserInstallation="file://$tmp/office" --accept="pipe,name=probe$$;urp;" \
+        >"$tmp/writer.log" 2>&1 &
+      pids+=($!)
+      /usr/bin/python3 "$here/writer_text.py" "probe$$" >"$field_log" 2>"$tmp/reader.log" &
+      pids+=($!)
+      for _ in $(seq 1 900); do grep -q READY "$field_log" && break; sleep 0.1; done
+      ;;
+    foot)
+      field_name=T
+      foot -o "main.font=monospace:size=8" /usr/bin/python3 "$here/line_field.py" "$field_log" \
+        >"$tmp/foot.log" 2>&1 &
+      pids+=($!)
+      await "the terminal's line" grep -q READY "$field_log"
+      ;;
+    *) fail "unknown program $program" ;;
+  esac
+  # The field has the focus once the compositor activates the input method;
+  # a program that does not enable it on its own is tapped.
+  for _ in $(seq 1 50); do
+    active && break
+    sleep 0.1
+  done
+  if ! active; then
+    drive click 180 "$tap_y"
+    for _ in $(seq 1 50); do active && break; sleep 0.1; done
+  fi
+  active || program_note="no text-input activation (the input method is never activated)"
+  # A person reads the field before typing.
+  sleep 1
+}
+# Another program's window takes the focus: the GTK 4 entry, named B.
+start_other_window() {
+  /usr/bin/python3 "$here/probe_field.py" 4 entry B </dev/null >"$tmp/other.log" 2>&1 &
+  other_pid=$!
+  pids+=("$other_pid")
+}
+
+# --- The experiments -----------------------------------------------------------
+# Byte offsets of the surrounding text, as characters.
+chars_of() { python3 -c 'import sys; t = sys.argv[1].encode(); n = int(sys.argv[2]); print(len(t[:n].decode(errors="ignore")))' "$1" "$2"; }
+state_text() { LC_ALL=C sed 's/^.* text=\[\(.*\)\]$/\1/'; }
+state_cursor() { LC_ALL=C grep -a -o 'cursor=[0-9]*' | cut -d= -f2; }
+
+experiment_delete() {
+  local r1 r2 r3 r4
+  put "ab한"
+  im "delete 3 0" "commit X" done
+  r1=$(settle)
+  put "abc"
+  im "delete 1 0" "commit X" done
+  r2=$(settle)
+  put "abc"
+  im "preedit 가" "delete 1 0" done
+  r3=$(settle)
+  im "preedit" "commit 가" done
+  r4=$(settle)
+  local verdict=other
+  [ "$r1" = "abX" ] && verdict=bytes
+  [ "$r1" = "X" ] && verdict=chars
+  delete_cell="$verdict: ab한 −(3,0)+X → $(quote "$r1"); abc −(1,0)+X → $(quote "$r2"); abc preedit 가 −(1,0) → $(quote "$r3"), then commit 가 → $(quote "$r4")"
+}
+
+experiment_key() {
+  local r1="" r2 seen i
+  for i in 1 2 3 4 5; do
+    clear_field
+    im "commit 가" done "key BackSpace" "commit 나" done
+    r1+="$(quote "$(settle)") "
+  done
+  clear_field
+  sleep 0.3
+  seen=$(states)
+  im "commit 가" done
+  wait_state "$seen" || true
+  wait_text 가 || true
+  seen=$(states)
+  im "key BackSpace"
+  wait_state "$seen" || true
+  wait_text "" || true
+  seen=$(states)
+  im "commit 나" done
+  wait_state "$seen" || true
+  r2=$(settle)
+  key_cell="back to back (5 runs) → ${r1% }; answer awaited → $(quote "$r2")"
+}
+
+long_text() {
+  local separator=$1
+  python3 - "$separator" <<'PY'
+import sys
+sep = sys.argv[1].replace("\\n", "\n")
+# Every sentence differs (its number), so that a window of the text is
+# found in one place only.
+sentence = ("{0}. 오늘 아침에는 비가 조금 내렸지만 오후에는 하늘이 맑아져서 공원까지 천천히 걸어갔습니다. "
+            "The quick brown fox {0} jumps over the lazy dog near the river bank at 7 o'clock. ")
+paragraphs = ["".join(sentence.format(f"{p}{s}") for s in range(7)).strip() for p in range(1, 4)]
+print(sep.join(paragraphs), end="")
+PY
+}
+
+experiment_window() {
+  local separator=' ' text field_len seen s stext scursor notes=""
+  case $program in *-text | *-area | *-edit | writer) separator='\n' ;; esac
+  text=$(long_text "$separator")
+  field_len=$(printf '%s' "$text" | python3 -c 'import sys; print(len(sys.stdin.read()))')
+  clear_field
+  # In pieces: a request is at most a few kilobytes.
+  python3 - "$text" >"$tmp/pieces" <<'PY'
+import sys
+t = sys.argv[1]
+for i in range(0, len(t), 200):
+    print(t[i:i + 200].replace("\\", "\\\\").replace("\n", "\\n"))
+PY
+  while IFS= read -r piece; do im "commit $piece" done; done <"$tmp/pieces"
+  sleep 1.5
+  s=$(last_state)
+  stext=$(printf '%s' "$s" | state_text)
+  scursor=$(printf '%s' "$s" | state_cursor)
+  local report
+  report=$(python3 - "$text" "$stext" "$scursor" <<'PY'
+import sys
+# The report may begin or end inside a character: its whole characters.
+field, cursor = sys.argv[1], int(sys.argv[3])
+wb = sys.argv[2].encode("utf-8", "surrogateescape").replace(b"\\n", b"\n")
+window = wb.decode(errors="ignore")
+cut = " (cut inside a character)" if len(window.encode()) != len(wb) else ""
+head = len(wb) - len(wb.lstrip(bytes(range(0x80, 0xc0))))
+at = field.find(window) if window else -1
+kind = "whole text" if window == field else (f"window of {len(window)} chars ({len(wb)} bytes{cut})" if at >= 0 else f"{len(window)} chars, not a piece of the text")
+where = ""
+if at >= 0 and window != field:
+    where = f" from char {at}"
+print(f"{kind}{where} of {len(field)}; cursor at {len(wb[head:cursor].decode(errors='ignore'))} of the window")
+PY
+)
+  notes="$report"
+  # The preedit: inside the report or not.
+  seen=$(states)
+  im "preedit 가" done
+  wait_state "$seen" && s=$(last_state) && stext=$(printf '%s' "$s" | state_text)
+  if [ "$(states)" -gt "$seen" ]; then
+    case $stext in *가) notes+="; preedit inside the report" ;; *) notes+="; preedit not in the report" ;; esac
+  else
+    notes+="; no report for a preedit"
+  fi
+  im "preedit" done
+  sleep 0.3
+  # A tap into the middle of the text: the reported cursor against the field's own.
+  seen=$(states)
+  drive click 100 "$tap_y"
+  sleep 1
+  notes+="; tap: $(cursor_truth "$text" "$seen")"
+  # Return.
+  seen=$(states)
+  im "key End" "key Return"
+  sleep 1
+  local after_return
+  after_return=$(text)
+  notes+="; Return: $(cursor_truth "$after_return" "$seen")"
+  # Latency: a commit to the report that holds it, ten times.
+  local latencies=()
+  for i in $(seq 1 10); do
+    seen=$(states)
+    local sent
+    im "commit 가" done
+    sent=$(grep -a '^SENT' "$tmp/probe.log" | tail -n 1 | awk '{print $2}')
+    if wait_state "$seen"; then
+      local got
+      got=$(grep -a '^STATE' "$tmp/probe.log" | sed -n "$((seen + 1))p" | awk '{print $2}')
+      latencies+=($((got - sent)))
+    else
+      latencies+=(none)
+    fi
+    sleep 0.15
+  done
+  notes+="; commit → report: median $(printf '%s\n' "${latencies[@]}" | grep -v none | sort -n |
+    awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)] " ms (" NR " of 10 answered, " a[1] "–" a[NR] ")"; else print "none"}')"
+  window_cell=$notes
+}
+# cursor_truth TEXT SEEN: the last report since SEEN, its cursor against the
+# field's own (in characters from the start of the text).
+cursor_truth() {
+  local field_text=$1 seen=$2
+  if [ "$(states)" -le "$seen" ]; then
+    echo "no report"
+    return
+  fi
+  local s own
+  s=$(last_state)
+  own=$(field_cursor)
+  printf '%s report(s), the last: ' "$(($(states) - seen))"
+  python3 - "$(text)" "$(printf '%s' "$s" | state_text)" "$(printf '%s' "$s" | state_cursor)" "${own:-?}" <<'PY'
+import sys
+field, cursor, own = sys.argv[1].replace("\\n", "\n"), int(sys.argv[3]), sys.argv[4]
+wb = sys.argv[2].encode("utf-8", "surrogateescape").replace(b"\\n", b"\n")
+window = wb.decode(errors="ignore")
+head = len(wb) - len(wb.lstrip(bytes(range(0x80, 0xc0))))
+before = wb[head:cursor].decode(errors="ignore")
+at = field.find(window) if window else 0
+if window and at < 0:
+    print(f"report is not the field's text ({len(window)} chars), own cursor {own}")
+    sys.exit()
+reported = at + len(before)
+if own == "?":
+    print(f"reported cursor {reported}, own cursor unknown")
+elif str(reported) == own:
+    print(f"cursor true ({own})")
+else:
+    print(f"cursor FALSE: reported {reported}, field's own {own}")
+PY
+}
+
+experiment_empty() {
+  # The page empties the field on Enter (a chat): what the report says.
+  [ -n "${field_in:-}" ] && echo chat >&"$field_in"
+  put "보낼 말"
+  local seen
+  seen=$(states)
+  im "key Return"
+  sleep 1
+  if [ "$(states)" -gt "$seen" ]; then
+    empty_note="emptied by the page on Enter: field $(quote "$(text)"), report $(last_state | sed 's/^STATE [0-9]* //')"
+  else
+    empty_note="emptied by the page on Enter: field $(quote "$(text)"), no report"
+  fi
+}
+
+experiment_focus() {
+  local seen r1 r_other verdicts="" round
+  for round in 1 2 3; do
+    put "ab"
+    im "preedit 가" done
+    sleep 0.5
+    seen=$(states)
+    : >"$tmp/other.log"
+    start_other_window
+    # Right after the deactivation, a commit.
+    for _ in $(seq 1 300); do
+      grep -a '^STATE' "$tmp/probe.log" | tail -n +"$((seen + 1))" | grep -q ' active=0 ' && break
+      sleep 0.01
+    done
+    im "commit Z" done
+    await "the other window" grep -q "FOCUS B" "$tmp/other.log"
+    r1=$(settle)
+    r_other=$(grep -ao '^B\[.*\]' "$tmp/other.log" | tail -n 1)
+    local verdict=other
+    [ "$r1" = "ab" ] && verdict=dropped
+    [ "$r1" = "ab가" ] && verdict=committed
+    [ "$r1" = "abZ" ] && verdict="dropped, Z here"
+    [ "$r1" = "ab가Z" ] && verdict="committed, Z here"
+    verdicts+="$verdict (field $(quote "$r1"), other window ${r_other:-B[]}"
+    # The focus comes back when the other window closes: what the field
+    # holds then.
+    seen=$(states)
+    kill "$other_pid" 2>/dev/null
+    for _ in $(seq 1 100); do active && [ "$(states)" -gt "$seen" ] && break; sleep 0.05; done
+    sleep 0.5
+    verdicts+=", focus back → $(quote "$(text)")); "
+  done
+  focus_cell="3 moves: ${verdicts%; }"
+}
+
+tap_y=400
+case $program in gtk?-entry) tap_y=15 ;; esac
+# The logs of each run are kept in $PROBE_LOGS/PROGRAM when it is set.
+if [ -n "${PROBE_LOGS:-}" ]; then
+  keep_logs() { mkdir -p "$PROBE_LOGS/$program" && cp "$tmp"/*.log "$PROBE_LOGS/$program/" 2>/dev/null; cleanup; }
+  trap keep_logs EXIT
+fi
+start_program
+if [ -n "${program_note:-}" ]; then
+  echo "| $program | $program_note | | | |"
+  exit 0
+fi
+experiment_delete
+experiment_key
+experiment_window
+experiment_empty
+experiment_focus
+echo "| $program | $focus_cell | $delete_cell | $key_cell | $window_cell; $empty_note |"
