@@ -18,6 +18,7 @@
 # Usage: toolkit_probe.sh PROBE DRIVER [PROGRAM...]
 #   PROGRAM: gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input
 #            firefox-area firefox-edit foot webkit-area writer chromium-input
+#            chromium-v3-input
 #            (all of them without any)
 # Not a test: it states what it sees and fails only when a program cannot
 # be started.
@@ -26,7 +27,7 @@ probe=$1 driver=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 all=(gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input firefox-area firefox-edit foot webkit-area
-     writer chromium-input)
+     writer chromium-input chromium-v3-input)
 
 # One compositor per program, each in a process of its own: nothing one
 # program leaves behind reaches the next.
@@ -180,12 +181,18 @@ PREFS
       for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
       ;;
     chromium-*)
+      # chromium-v3-KIND asks for text-input v3 (its default is v1).
+      local version=() kind=${program#chromium-}
+      if [[ $kind == v3-* ]]; then
+        version=(--wayland-text-input-version=3)
+        kind=${kind#v3-}
+      fi
       serve_pages
       http_field_log &
       pids+=($!)
-      chromium --ozone-platform=wayland --enable-wayland-ime --no-sandbox --no-first-run \
+      chromium --ozone-platform=wayland --enable-wayland-ime "${version[@]}" --no-sandbox --no-first-run \
         --user-data-dir="$tmp/chromium" --password-store=basic \
-        --app="http://127.0.0.1:$port/probe.html?${program#chromium-}" \
+        --app="http://127.0.0.1:$port/probe.html?$kind" \
         >"$tmp/chromium.log" 2>&1 &
       pids+=($!)
       for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
@@ -252,6 +259,7 @@ experiment_delete() {
   local verdict=other
   [ "$r1" = "abX" ] && verdict=bytes
   [ "$r1" = "X" ] && verdict=chars
+  [ "$r1" = "ab한X" ] && verdict="delete ignored"
   delete_cell="$verdict: ab한 −(3,0)+X → $(quote "$r1"); abc −(1,0)+X → $(quote "$r2"); abc preedit 가 −(1,0) → $(quote "$r3"), then commit 가 → $(quote "$r4")"
 }
 
@@ -306,40 +314,19 @@ t = sys.argv[1]
 for i in range(0, len(t), 200):
     print(t[i:i + 200].replace("\\", "\\\\").replace("\n", "\\n"))
 PY
+  local from_line
+  from_line=$(($(wc -l <"$tmp/probe.log") + 1))
   while IFS= read -r piece; do im "commit $piece" done; done <"$tmp/pieces"
   sleep 1.5
-  s=$(last_state)
-  stext=$(printf '%s' "$s" | state_text)
-  scursor=$(printf '%s' "$s" | state_cursor)
-  local report
-  report=$(python3 - "$text" "$stext" "$scursor" <<'PY'
-import sys
-# The report may begin or end inside a character: its whole characters.
-field, cursor = sys.argv[1], int(sys.argv[3])
-wb = sys.argv[2].encode("utf-8", "surrogateescape").replace(b"\\n", b"\n")
-window = wb.decode(errors="ignore")
-cut = " (cut inside a character)" if len(window.encode()) != len(wb) else ""
-head = len(wb) - len(wb.lstrip(bytes(range(0x80, 0xc0))))
-at = field.find(window) if window else -1
-kind = "whole text" if window == field else (f"window of {len(window)} chars ({len(wb)} bytes{cut})" if at >= 0 else f"{len(window)} chars, not a piece of the text")
-where = ""
-if at >= 0 and window != field:
-    where = f" from char {at}"
-print(f"{kind}{where} of {len(field)}; cursor at {len(wb[head:cursor].decode(errors='ignore'))} of the window")
-PY
-)
-  notes="$report"
-  # The preedit: inside the report or not.
-  seen=$(states)
+  local fresh=fresh
+  tail -n +"$from_line" "$tmp/probe.log" | grep -a '^STATE' | tail -n 1 | reports holds-end "$text" || fresh=stale
+  # Then a preedit, and none again: the reports that hold the text's end
+  # show how much of the text a report holds, and whether the preedit is in it.
   im "preedit 가" done
-  wait_state "$seen" && s=$(last_state) && stext=$(printf '%s' "$s" | state_text)
-  if [ "$(states)" -gt "$seen" ]; then
-    case $stext in *가) notes+="; preedit inside the report" ;; *) notes+="; preedit not in the report" ;; esac
-  else
-    notes+="; no report for a preedit"
-  fi
+  sleep 1
   im "preedit" done
-  sleep 0.3
+  sleep 1
+  notes+="1.5 s after the commits the last report is $fresh; $(tail -n +"$from_line" "$tmp/probe.log" | reports window "$text")"
   # A tap into the middle of the text: the reported cursor against the field's own.
   seen=$(states)
   drive click 100 "$tap_y"
@@ -347,31 +334,24 @@ PY
   notes+="; tap: $(cursor_truth "$text" "$seen")"
   # Return.
   seen=$(states)
-  im "key End" "key Return"
+  im "key ctrl+End" "key Return"
   sleep 1
   local after_return
   after_return=$(text)
   notes+="; Return: $(cursor_truth "$after_return" "$seen")"
-  # Latency: a commit to the report that holds it, ten times.
-  local latencies=()
-  for i in $(seq 1 10); do
-    seen=$(states)
-    local sent
+  # Latency: a commit to the first report that holds it, ten commits 0.3 s
+  # apart; the first report after each commit, whatever it holds, too.
+  local first_line
+  first_line=$(($(wc -l <"$tmp/probe.log") + 1))
+  for _ in $(seq 1 10); do
     im "commit 가" done
-    sent=$(grep -a '^SENT' "$tmp/probe.log" | tail -n 1 | awk '{print $2}')
-    if wait_state "$seen"; then
-      local got
-      got=$(grep -a '^STATE' "$tmp/probe.log" | sed -n "$((seen + 1))p" | awk '{print $2}')
-      latencies+=($((got - sent)))
-    else
-      latencies+=(none)
-    fi
-    sleep 0.15
+    sleep 0.3
   done
-  notes+="; commit → report: median $(printf '%s\n' "${latencies[@]}" | grep -v none | sort -n |
-    awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)] " ms (" NR " of 10 answered, " a[1] "–" a[NR] ")"; else print "none"}')"
+  sleep 1
+  notes+="; $(tail -n +"$first_line" "$tmp/probe.log" | reports latency)"
   window_cell=$notes
 }
+reports() { python3 "$here/probe_reports.py" "$@"; }
 # cursor_truth TEXT SEEN: the last report since SEEN, its cursor against the
 # field's own (in characters from the start of the text).
 cursor_truth() {
@@ -407,6 +387,10 @@ PY
 
 experiment_empty() {
   # The page empties the field on Enter (a chat): what the report says.
+  if [ "$program" = writer ]; then
+    empty_note="a document: nothing empties it"
+    return
+  fi
   [ -n "${field_in:-}" ] && echo chat >&"$field_in"
   put "보낼 말"
   local seen
