@@ -5,7 +5,9 @@
 # "UNFOCUS NAME" as its window takes and loses the keyboard. Reads commands
 # on stdin: "set TEXT" (TEXT with \n, the cursor at its end), "clear", and
 # "chat" (from then on Return empties the field, as a chat page does on
-# Send).
+# Send). With PROBE_FULLSCREEN set, the window is full-screen (on a
+# compositor that does not maximize every window).
+import os
 import sys
 
 import gi
@@ -95,6 +97,8 @@ if version == "4":
             box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
             box.append(field)
             window.set_child(box)
+        if os.environ.get("PROBE_FULLSCREEN"):
+            window.fullscreen()
         window.present()
 
     app = Gtk.Application(application_id=f"app.fumblo.Probe{name}")
@@ -115,5 +119,7 @@ else:
         box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
         box.pack_start(field, False, False, 0)
         window.add(box)
+    if os.environ.get("PROBE_FULLSCREEN"):
+        window.fullscreen()
     window.show_all()
     Gtk.main()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures what programs nobody here wrote do with an input method's
-# requests on a headless phone compositor (phoc, input-method v2), with a
-# bare input method of our own (fumblo-toolkit-probe) in place of the
-# keyboard. Prints one row per program:
+# requests on a headless phone compositor (phoc, input-method v2) or on
+# KWin (input-method v1), with a bare input method of our own
+# (fumblo-toolkit-probe) in place of the keyboard. Prints one row per
+# program:
 #   focus   what the field holds after a preedit, sent alone, when another
 #           program's window takes the focus; and where a commit sent right
 #           after the deactivation lands
@@ -16,10 +17,15 @@
 #           into the text, after Return and after the page empties the
 #           field, and how long after a commit its answer comes (median)
 # Usage: toolkit_probe.sh PROBE DRIVER [PROGRAM...]
+# (PROBE's v1 twin, PROBE-v1, is what KWin starts for kwin-PROGRAM.)
 #   PROGRAM: gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input
 #            firefox-area firefox-edit foot webkit-area writer chromium-input
-#            chromium-v3-input
-#            (all of them without any)
+#            chromium-v3-input, and on KWin kwin-gtk4-entry kwin-gtk4-text
+#            kwin-gtk3-entry kwin-gtk3-text kwin-qt6-entry kwin-qt6-text
+#            kwin-firefox-input kwin-firefox-area kwin-firefox-edit
+#            (the phoc ones without any). Writer needs libreoffice-writer,
+#            libreoffice-gtk3 and python3-uno, which scripts/setup does not
+#            install.
 # Not a test: it states what it sees and fails only when a program cannot
 # be started.
 set -uo pipefail
@@ -42,24 +48,68 @@ if [ "${1:-}" != --one ]; then
   exit 0
 fi
 program=$2
+label=$program
+# kwin-PROGRAM: the program on KWin (input-method v1), which starts the
+# input method itself: the v1 probe, driven through named pipes.
+on_kwin=
+if [[ $program == kwin-* ]]; then
+  on_kwin=1
+  program=${program#kwin-}
+fi
 
-source "$here/phone_compositor.sh"
+# A program that is not installed gets a row saying so.
+case $program in
+  gtk*) needed=/usr/bin/python3 ;;
+  qt6-*) needed=/usr/lib/qt6/bin/qml ;;
+  firefox-*) needed=firefox-esr ;;
+  webkit-*) needed=epiphany ;;
+  chromium-*) needed=chromium ;;
+  writer) needed=soffice ;;
+  *) needed=$program ;;
+esac
+if ! command -v "$needed" >/dev/null || { [ "$program" = writer ] && ! /usr/bin/python3 -c 'import uno' 2>/dev/null; }; then
+  echo "| $label | not installed ($needed; Writer also needs python3-uno) | | | |"
+  exit 0
+fi
+if [ -n "$on_kwin" ]; then
+  source "$here/session_helpers.sh"
+  # The installed binary may carry a file capability a container refuses
+  # to run; a copy under the same name has none.
+  mkdir -p "$tmp/kwin"
+  cp "$(command -v kwin_wayland)" "$tmp/kwin/kwin_wayland"
+  mkfifo "$tmp/im.cmd" "$tmp/im.ans"
+  : >"$tmp/probe.log"
+  export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+  QT_QPA_PLATFORM=offscreen "$tmp/kwin/kwin_wayland" --virtual --width 720 --height 1280 --no-lockscreen \
+    --no-global-shortcuts --socket probe-kwin \
+    --inputmethod "${probe}-v1 $tmp/im.cmd $tmp/im.ans $tmp/probe.log" >"$tmp/kwin.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/probe-kwin" ] && break; sleep 0.1; done
+  export WAYLAND_DISPLAY=probe-kwin
+  start_driver 720 1280
+  # Read-write: opening either pipe never waits for the other side.
+  exec {im_out}<>"$tmp/im.cmd" {im_in}<>"$tmp/im.ans"
+  read -r -t 20 line <&"$im_in" && [ "$line" = ready ] || { echo "| kwin-$program | the v1 probe did not start | | | |"; exit 0; }
+  export PROBE_FULLSCREEN=1
+else
+  source "$here/phone_compositor.sh"
+  coproc PROBE { "$probe" "$tmp/probe.log" 2>"$tmp/probe.err"; }
+  pids+=("$PROBE_PID")
+  read -r -t 10 line <&"${PROBE[0]}" && [ "$line" = ready ] || fail "the probe did not start"
+  im_out=${PROBE[1]} im_in=${PROBE[0]}
+fi
 # A short failure: the fields' logs hold long texts.
 fail() {
   echo "FAIL ($program): $*" >&2
   for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 5 "$log" | cut -c1-300 >&2; done
   exit 1
 }
-
-coproc PROBE { "$probe" "$tmp/probe.log" 2>"$tmp/probe.err"; }
-pids+=("$PROBE_PID")
-read -r -t 10 line <&"${PROBE[0]}" && [ "$line" = ready ] || fail "the probe did not start"
 # im LINE...: each line a command of the probe, answered "ok".
 im() {
   local command
   for command in "$@"; do
-    echo "$command" >&"${PROBE[1]}"
-    read -r -t 20 line <&"${PROBE[0]}" && [ "$line" = ok ] || fail "probe: $command"
+    echo "$command" >&"$im_out"
+    read -r -t 20 line <&"$im_in" && [ "$line" = ok ] || fail "probe: $command"
   done
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -109,6 +159,14 @@ clear_field() {
   [ -z "$(text)" ] && return 0
   if [ "$program" = foot ]; then
     im "key ctrl+u"
+  elif [ -n "$on_kwin" ]; then
+    # Input-method v1 sends keysyms without modifiers: a BackSpace per
+    # character from the end.
+    im "key End"
+    local n
+    n=$(text | python3 -c 'import sys; print(len(sys.stdin.read().rstrip("\n").replace("\\n", "\n")))')
+    for _ in $(seq 1 "$n"); do echo "key BackSpace" >&"$im_out"; done
+    for _ in $(seq 1 "$n"); do read -r -t 20 line <&"$im_in"; done
   else
     im "key ctrl+a" "key BackSpace"
   fi
@@ -154,7 +212,30 @@ start_program() {
       pids+=($!)
       exec {field_in}>"$tmp/field.in"
       ;;
+    qt6-entry | qt6-text)
+      # Qt Quick, full-screen; it prints its field as the other programs do.
+      local element=TextField
+      [ "$program" = qt6-text ] && element=TextArea
+      cat >"$tmp/field.qml" <<QML
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    visibility: Window.FullScreen
+    $element {
+        anchors.fill: parent; focus: true; wrapMode: TextEdit.Wrap
+        onTextChanged: console.log("F[" + text.replace(/\\n/g, "\\\\n") + "]")
+        onCursorPositionChanged: console.log("CUR F " + cursorPosition)
+        Keys.onReturnPressed: (event) => { if (text.endsWith("보낼 말")) text = ""; else event.accepted = false }
+    }
+}
+QML
+      QT_QPA_PLATFORM=wayland QT_MESSAGE_PATTERN="%{message}" /usr/lib/qt6/bin/qml "$tmp/field.qml" \
+        >"$field_log" 2>&1 &
+      pids+=($!)
+      ;;
     firefox-*)
+      local kiosk=()
+      [ -n "$on_kwin" ] && kiosk=(--kiosk)
       mkdir -p "$tmp/profile"
       cat >"$tmp/profile/user.js" <<'PREFS'
 user_pref("browser.dom.window.dump.enabled", true);
@@ -165,7 +246,7 @@ user_pref("datareporting.policy.dataSubmissionEnabled", false);
 user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
 PREFS
-      MOZ_ENABLE_WAYLAND=1 firefox-esr --no-remote --profile "$tmp/profile" \
+      MOZ_ENABLE_WAYLAND=1 firefox-esr "${kiosk[@]}" --no-remote --profile "$tmp/profile" \
         "file://$here/pages/probe.html?${program#firefox-}" >"$field_log" 2>"$tmp/firefox.log" &
       pids+=($!)
       for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
@@ -235,6 +316,12 @@ start_other_window() {
   /usr/bin/python3 "$here/probe_field.py" 4 entry B </dev/null >"$tmp/other.log" 2>&1 &
   other_pid=$!
   pids+=("$other_pid")
+  # A compositor that keeps the focus where it was (focus stealing
+  # prevention): the person taps the new window's field.
+  if [ -n "$on_kwin" ]; then
+    for _ in $(seq 1 20); do grep -q "FOCUS B" "$tmp/other.log" && return; sleep 0.1; done
+    drive click 360 15
+  fi
 }
 
 # --- The experiments -----------------------------------------------------------
@@ -334,7 +421,7 @@ PY
   notes+="; tap: $(cursor_truth "$text" "$seen")"
   # Return.
   seen=$(states)
-  im "key ctrl+End" "key Return"
+  if [ -n "$on_kwin" ]; then im "key End" "key Return"; else im "key ctrl+End" "key Return"; fi
   sleep 1
   local after_return
   after_return=$(text)
@@ -392,15 +479,19 @@ experiment_empty() {
     return
   fi
   [ -n "${field_in:-}" ] && echo chat >&"$field_in"
-  put "보낼 말"
+  # The message goes at the end of what the field holds.
+  if [ -n "$on_kwin" ]; then im "key End"; else im "key ctrl+End"; fi
+  im "commit 보낼 말" done
+  for _ in $(seq 1 50); do [[ $(text) == *"보낼 말" ]] && break; sleep 0.1; done
+  sleep 0.3
   local seen
   seen=$(states)
   im "key Return"
   sleep 1
   if [ "$(states)" -gt "$seen" ]; then
-    empty_note="emptied by the page on Enter: field $(quote "$(text)"), report $(last_state | sed 's/^STATE [0-9]* //')"
+    empty_note="emptied by the page on Enter: field $(quote "$(text | cut -c1-40)"), report $(last_state | sed 's/^STATE [0-9]* //' | cut -c1-120)"
   else
-    empty_note="emptied by the page on Enter: field $(quote "$(text)"), no report"
+    empty_note="emptied by the page on Enter: field $(quote "$(text | cut -c1-40)"), no report"
   fi
 }
 
@@ -443,17 +534,25 @@ tap_y=400
 case $program in gtk?-entry) tap_y=15 ;; esac
 # The logs of each run are kept in $PROBE_LOGS/PROGRAM when it is set.
 if [ -n "${PROBE_LOGS:-}" ]; then
-  keep_logs() { mkdir -p "$PROBE_LOGS/$program" && cp "$tmp"/*.log "$PROBE_LOGS/$program/" 2>/dev/null; cleanup; }
+  keep_logs() { mkdir -p "$PROBE_LOGS/$label" && cp "$tmp"/*.log "$PROBE_LOGS/$label/" 2>/dev/null; cleanup; }
   trap keep_logs EXIT
 fi
 start_program
 if [ -n "${program_note:-}" ]; then
-  echo "| $program | $program_note | | | |"
+  echo "| $label | $program_note | | | |"
   exit 0
 fi
 experiment_delete
 experiment_key
-experiment_window
-experiment_empty
+if [ -n "$on_kwin" ] && [[ $program == firefox-* || $program == qt6-text ]]; then
+  # Keysyms without modifiers cannot bring the cursor to the end of a
+  # long text here (End ends a visual line, or does not reach the end), so
+  # the long text could not be emptied again.
+  window_cell="not measured: the v1 probe's keysyms cannot bring the cursor to the end of a long text here"
+  empty_note=""
+else
+  experiment_window
+  experiment_empty
+fi
 experiment_focus
-echo "| $program | $focus_cell | $delete_cell | $key_cell | $window_cell; $empty_note |"
+echo "| $label | $focus_cell | $delete_cell | $key_cell | $window_cell; $empty_note |"
