@@ -1,6 +1,7 @@
 # One GTK text field in an undecorated window, for the toolkit probe:
 #   probe_field.py GTK_VERSION entry|text NAME
-# Prints "NAME[text]" whenever its text changes (a new line as \n),
+# An entry has a second entry, G, below it (for focus moves inside one
+# window). Prints "NAME[text]" whenever its text changes (a new line as \n),
 # "CUR NAME n" when its cursor moves (in characters), "FOCUS NAME" and
 # "UNFOCUS NAME" as its window takes and loses the keyboard. Reads commands
 # on stdin: "set TEXT" (TEXT with \n, the cursor at its end), "clear", and
@@ -80,6 +81,8 @@ def on_stdin(channel, _condition):
 
 
 field, handler = build()
+second = Gtk.Entry()
+second.connect("changed", lambda e: print(f"G[{e.get_text()}]", flush=True))
 GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.IO_IN | GLib.IO_HUP, on_stdin)
 
 if version == "4":
@@ -94,8 +97,9 @@ if version == "4":
             scroller.set_child(field)
             window.set_child(scroller)
         else:
-            box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+            box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=20)
             box.append(field)
+            box.append(second)
             window.set_child(box)
         if os.environ.get("PROBE_FULLSCREEN"):
             window.fullscreen()
@@ -116,8 +120,9 @@ else:
         scroller.add(field)
         window.add(scroller)
     else:
-        box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+        box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=20)
         box.pack_start(field, False, False, 0)
+        box.pack_start(second, False, False, 0)
         window.add(box)
     if os.environ.get("PROBE_FULLSCREEN"):
         window.fullscreen()

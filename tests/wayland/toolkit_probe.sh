@@ -530,6 +530,37 @@ experiment_focus() {
   focus_cell="3 moves: ${verdicts%; }"
 }
 
+# The same inside one window: a tap on the program's second field (G, below
+# the first), where the program has one.
+experiment_field_move() {
+  local seen r1 r_other verdicts="" round second_y
+  case $program in
+    gtk?-entry) second_y=70 ;;
+    firefox-* | webkit-* | chromium-*) second_y=695 ;;
+    *) return ;;
+  esac
+  for round in 1 2 3; do
+    put "ab"
+    im "preedit 가" done
+    sleep 0.5
+    seen=$(states)
+    drive click 180 "$second_y"
+    for _ in $(seq 1 300); do
+      grep -a '^STATE' "$tmp/probe.log" | tail -n +"$((seen + 1))" | grep -q ' active=0 ' && break
+      sleep 0.01
+    done
+    im "commit Z" done
+    r1=$(settle)
+    r_other=$(grep -ao '^G\[.*\]' "$field_log" | tail -n 1)
+    verdicts+="field $(quote "$r1"), G ${r_other:-G[]}; "
+    # Back to the first field, G emptied by the person.
+    drive click 180 "$tap_y"
+    sleep 0.8
+    im "key End"
+  done
+  focus_cell+="; a tap on another field of the same window (3 rounds): ${verdicts%; }"
+}
+
 tap_y=400
 case $program in gtk?-entry) tap_y=15 ;; esac
 # The logs of each run are kept in $PROBE_LOGS/PROGRAM when it is set.
@@ -555,4 +586,5 @@ else
   experiment_empty
 fi
 experiment_focus
+experiment_field_move
 echo "| $label | $focus_cell | $delete_cell | $key_cell | $window_cell; $empty_note |"
