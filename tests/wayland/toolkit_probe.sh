@@ -371,7 +371,19 @@ experiment_key() {
   im "commit 나" done
   wait_state "$seen" || true
   r2=$(settle)
-  key_cell="back to back (5 runs) → ${r1% }; answer awaited → $(quote "$r2")"
+  # The same with a pause between the requests: how long a pause keeps the
+  # key in its place.
+  local gap kept gaps=""
+  for gap in 5 20 50 100; do
+    kept=0
+    for _ in 1 2 3; do
+      clear_field
+      im "commit 가" done "sleep $gap" "key BackSpace" "sleep $gap" "commit 나" done
+      [ "$(settle)" = 나 ] && kept=$((kept + 1))
+    done
+    gaps+="$gap ms: $kept/3, "
+  done
+  key_cell="back to back (5 runs) → ${r1% }; with a pause between the requests, in order: ${gaps%, }; answer awaited → $(quote "$r2")"
 }
 
 long_text() {
