@@ -5,13 +5,14 @@
 # (fumblo-toolkit-probe) in place of the keyboard. Prints one row per
 # program:
 #   focus   what the field holds after a preedit, sent alone, when another
-#           program's window takes the focus; and where a commit sent right
-#           after the deactivation lands
+#           program's window takes the focus, and when a second field of
+#           the same window is tapped; and where a commit sent right after
+#           the deactivation lands
 #   delete  delete_surrounding_text and commit_string in one done: whether
 #           the lengths are taken as bytes or as characters; and a preedit
 #           with a delete in one done
-#   key     a BackSpace key between two commits, back to back and with the
-#           field's answer awaited between them
+#   key     a BackSpace key between two commits, back to back, 5 to 100 ms
+#           apart, and with the field's answer awaited between them
 #   window  the surrounding text of a long text (whole or a window), whether
 #           it includes the preedit, whether its cursor is true after a tap
 #           into the text, after Return and after the page empties the
@@ -20,7 +21,8 @@
 # (PROBE's v1 twin, PROBE-v1, is what KWin starts for kwin-PROGRAM.)
 #   PROGRAM: gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input
 #            firefox-area firefox-edit foot webkit-area writer chromium-input
-#            chromium-v3-input, and on KWin kwin-gtk4-entry kwin-gtk4-text
+#            chromium-v3-input chromium-v1-input chromium-plain-input, and
+#            on KWin kwin-gtk4-entry kwin-gtk4-text
 #            kwin-gtk3-entry kwin-gtk3-text kwin-qt6-entry kwin-qt6-text
 #            kwin-firefox-input kwin-firefox-area kwin-firefox-edit
 #            (the phoc ones without any). Writer needs libreoffice-writer,
@@ -33,7 +35,7 @@ probe=$1 driver=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 all=(gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input firefox-area firefox-edit foot webkit-area
-     writer chromium-input chromium-v3-input)
+     writer chromium-input chromium-v3-input chromium-v1-input chromium-plain-input)
 
 # One compositor per program, each in a process of its own: nothing one
 # program leaves behind reaches the next.
@@ -262,16 +264,20 @@ PREFS
       for _ in $(seq 1 600); do grep -q READY "$field_log" && break; sleep 0.1; done
       ;;
     chromium-*)
-      # chromium-v3-KIND asks for text-input v3 (its default is v1).
-      local version=() kind=${program#chromium-}
-      if [[ $kind == v3-* ]]; then
-        version=(--wayland-text-input-version=3)
-        kind=${kind#v3-}
+      # chromium-v3-KIND and chromium-v1-KIND ask for that text-input;
+      # chromium-plain-KIND runs without --enable-wayland-ime.
+      local version=(--enable-wayland-ime) kind=${program#chromium-}
+      if [[ $kind == v[13]-* ]]; then
+        version+=(--wayland-text-input-version=${kind:1:1})
+        kind=${kind#v?-}
+      elif [[ $kind == plain-* ]]; then
+        version=()
+        kind=${kind#plain-}
       fi
       serve_pages
       http_field_log &
       pids+=($!)
-      chromium --ozone-platform=wayland --enable-wayland-ime "${version[@]}" --no-sandbox --no-first-run \
+      chromium --ozone-platform=wayland "${version[@]}" --no-sandbox --no-first-run \
         --user-data-dir="$tmp/chromium" --password-store=basic \
         --app="http://127.0.0.1:$port/probe.html?$kind" \
         >"$tmp/chromium.log" 2>&1 &
