@@ -21,8 +21,8 @@
 # (PROBE's v1 twin, PROBE-v1, is what KWin starts for kwin-PROGRAM.)
 #   PROGRAM: gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input
 #            firefox-area firefox-edit foot webkit-area writer chromium-input
-#            chromium-v3-input chromium-v1-input chromium-plain-input, and
-#            on KWin kwin-gtk4-entry kwin-gtk4-text
+#            chromium-v3-input chromium-v1-input chromium-plain-input
+#            qt6-entry qt6-text, and on KWin kwin-gtk4-entry kwin-gtk4-text
 #            kwin-gtk3-entry kwin-gtk3-text kwin-qt6-entry kwin-qt6-text
 #            kwin-firefox-input kwin-firefox-area kwin-firefox-edit
 #            (the phoc ones without any). Writer needs libreoffice-writer,
@@ -35,7 +35,7 @@ probe=$1 driver=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 all=(gtk4-entry gtk4-text gtk3-entry gtk3-text firefox-input firefox-area firefox-edit foot webkit-area
-     writer chromium-input chromium-v3-input chromium-v1-input chromium-plain-input)
+     writer chromium-input chromium-v3-input chromium-v1-input chromium-plain-input qt6-entry)
 
 # One compositor per program, each in a process of its own: nothing one
 # program leaves behind reaches the next.
