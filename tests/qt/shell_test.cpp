@@ -524,6 +524,16 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   QMetaObject::invokeMethod(smart, "toggled");
   EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));
   EXPECT_TRUE(bridge.smartPicking());
+  // Digits on a long press: the switch in the same card, off until turned on.
+  QQuickItem* digits = findItem(window->contentItem(), "digitHold");
+  ASSERT_TRUE(digits);
+  EXPECT_FALSE(digits->property("checked").toBool());
+  EXPECT_FALSE(store.flag(ThemeStore::kDigitHold));
+  digits->setProperty("checked", true);
+  QMetaObject::invokeMethod(digits, "toggled");
+  EXPECT_TRUE(store.flag(ThemeStore::kDigitHold));
+  EXPECT_TRUE(bridge.digitHold());
+  EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));  // one switch does not move the other
   bridge.openSettings();  // an invalid address does nothing
   // A data folder that cannot be written gets a line of its own.
   QQuickItem* problem = findItem(window->contentItem(), "storageProblem");

@@ -74,6 +74,7 @@ Page pageNamed(const std::string& name) {
   if (name == "english") return Page::english;
   if (name == "number") return Page::number;
   if (name == "symbol") return Page::symbol;
+  if (name == "emoji") return Page::emoji;
   if (name == "hangul") return Page::hangul;
   throw std::invalid_argument("unknown page " + name);
 }
