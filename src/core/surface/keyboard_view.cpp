@@ -134,11 +134,14 @@ void KeyboardView::refreshLabels() {
       cap.hintVisible = true;
       cap.labelFontSize = 20;
     }
+    // Emoji keys, the group tabs and the key to the emoji page show emoji.
+    cap.emoji = (page_ == Page::emoji && !cap.isSpecial) || id == keyid::kEmoji;
     if (id == keyid::kEmoji) cap.labelFontSize = 20;
     if (const auto group = keyid::emojiTabGroup(id)) {
       // The tab of the group shown takes the letter-key colours.
       cap.labelFontSize = 16;
       cap.isSpecial = *group != EmojiCatalogue::sheets().at(emojiSheet_).group;
+      cap.emoji = true;
     }
     if (digitHold_ && isLetterPage(page_) && keys_[i].row == 0) {
       if (const auto digit = heldDigit(id)) {

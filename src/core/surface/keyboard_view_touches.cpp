@@ -65,7 +65,7 @@ void KeyboardView::keyDown(const Touch& touch) {
   const KeyCap& cap = caps_[picked->index];
   if (cap.pops && !cap.label.empty()) {
     const PopupLook& popup = popups_[touch.id] =
-        keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_);
+        keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_, cap.emoji);
     changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
   }
   if (id == keyid::kSpace) {
