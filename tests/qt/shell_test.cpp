@@ -104,6 +104,37 @@ TEST_F(ShellTest, KeyFacesAreDrawnInTheThemesColours) {
   EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), Color::hex(0x5C5C64)), 40);
 }
 
+// Pixels of a key's label area in the yellow of an emoji face.
+int emojiYellowPixels(const QImage& image, const Rect& key) {
+  int count = 0;
+  for (int y = static_cast<int>(key.y * 2); y < static_cast<int>(key.maxY() * 2); ++y) {
+    for (int x = static_cast<int>(key.x * 2); x < static_cast<int>(key.maxX() * 2); ++x) {
+      const QColor c = image.pixelColor(x, y).toHsv();
+      if (c.hue() >= 35 && c.hue() <= 55 && c.saturation() > 150 && c.value() > 150) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(ShellTest, EmojiAreDrawnInColourInEveryTheme) {
+  for (const KBTheme& theme : KBTheme::all()) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+      apply(theme.id);
+      controller.view().setAppearance(appearance);
+      controller.keyPressed(keyid::kMode, {0.5, 0.5}, keyid::kMode);
+      const Rect digit = controller.view().keys().front().frame;
+      const int plain = emojiYellowPixels(grab(), digit);
+      controller.keyPressed(keyid::kEmoji, {0.5, 0.5}, keyid::kEmoji);
+      ASSERT_EQ(controller.view().keys().front().id, "😂");
+      const int face = emojiYellowPixels(grab(), controller.view().keys().front().frame);
+      EXPECT_GT(face, 400) << theme.id;
+      EXPECT_GT(face, 3 * plain) << theme.id;
+      controller.keyPressed(keyid::kMode, {0.5, 0.5}, keyid::kMode);
+    }
+  }
+  controller.view().setAppearance(Appearance::light);
+}
+
 TEST_F(ShellTest, APressedKeyAndItsPopup) {
   apply("mint");
   const Rect f = controller.view().keys()[*controller.view().indexOf("ㅁ")].frame;
