@@ -623,6 +623,30 @@ TEST(ShellPanel, ShowsWithThePickerTheAppChose) {
   EXPECT_TRUE(panel.controller().view().prior());
 }
 
+TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
+  testing::TempDir dir;
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  window.show();
+  window.keyboard().relayout();
+  const KeyboardView& view = window.controller().view();
+  const auto click = [&](const std::string& id) {
+    ASSERT_TRUE(view.indexOf(id)) << id;
+    const Rect f = view.keys()[*view.indexOf(id)].frame;
+    QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(f.midX()), static_cast<int>(f.midY())));
+  };
+  const std::vector<std::string> taps{"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", keyid::kSpace, keyid::kMode, keyid::kEmoji, "😂"};
+  for (const std::string& id : taps) click(id);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂");
+  click(keyid::emojiTab(2));
+  while (!view.indexOf("👨‍👩‍👧‍👦")) click(keyid::kEmojiNext);
+  click("👨‍👩‍👧‍👦");
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂👨‍👩‍👧‍👦");
+  click(keyid::kBack);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂");
+  click(keyid::kBack);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 ");
+}
+
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   testing::TempDir dir;
   KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
