@@ -89,11 +89,11 @@ TEST_F(DigitHoldTest, OffChangesNothing) {
   KeyboardView untouched{otherQueue, otherFeedback, resources, store};
   untouched.rebuild();
   untouched.layoutSubviews({390, 236});
-  view.setDigitHold(true);
-  view.setDigitHold(false);
   for (const Page page : {Page::hangul, Page::english}) {
     view.setPage(page);
     view.rebuild();
+    view.setDigitHold(true);
+    view.setDigitHold(false);
     untouched.setPage(page);
     untouched.rebuild();
     EXPECT_EQ(view.caps(), untouched.caps());

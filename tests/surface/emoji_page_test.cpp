@@ -15,6 +15,7 @@ using namespace keyid;
 TEST(EmojiCatalogue, EveryEmojiIsOneCharacterInTheUnicodeOrder) {
   const auto& groups = EmojiCatalogue::groups();
   ASSERT_EQ(groups.size(), 10u);  // the favourites and nine Unicode groups
+  EXPECT_EQ(EmojiCatalogue::groupCount(), groups.size());
   EXPECT_EQ(groups[1].name, "Smileys & Emotion");
   EXPECT_EQ(groups.back().name, "Flags");
   for (const auto& group : groups) EXPECT_NE(group.name, "Component");

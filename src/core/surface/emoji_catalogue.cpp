@@ -41,6 +41,12 @@ const std::vector<EmojiGroup>& EmojiCatalogue::groups() {
   return table;
 }
 
+size_t EmojiCatalogue::groupCount() {
+  size_t count = 1;  // the favourites
+  for (const EmojiEntry& entry : kUnicodeEmoji) count += entry.group ? 1 : 0;
+  return count;
+}
+
 const std::vector<EmojiSheet>& EmojiCatalogue::sheets() {
   static const std::vector<EmojiSheet> table = [] {
     std::vector<EmojiSheet> out;

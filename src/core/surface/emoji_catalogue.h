@@ -28,6 +28,8 @@ class EmojiCatalogue {
   static constexpr size_t kPerSheet = 2 * kRowWidth + 6;
 
   static const std::vector<EmojiGroup>& groups();
+  // How many groups there are, without building the list.
+  static size_t groupCount();
   // Every group cut into pages; a group always starts a page of its own.
   static const std::vector<EmojiSheet>& sheets();
   // The first page of a group.

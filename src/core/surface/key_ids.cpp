@@ -39,7 +39,7 @@ std::optional<size_t> emojiTabGroup(const std::string& id) {
 namespace {
 
 std::unordered_set<std::string> withEmojiTabs(std::unordered_set<std::string> set) {
-  for (size_t g = 0; g < EmojiCatalogue::groups().size(); ++g) set.insert(emojiTab(g));
+  for (size_t g = 0; g < EmojiCatalogue::groupCount(); ++g) set.insert(emojiTab(g));
   return set;
 }
 

@@ -67,7 +67,7 @@ std::vector<Row> emojiRows(size_t sheetIndex) {
   rows[3].push_back({keyid::kMode, 1.3, false});
   // Ten tabs fit between the two keys on a phone 320 points wide or more.
   constexpr double kTabWeight = 0.68;
-  for (size_t g = 0; g < EmojiCatalogue::groups().size(); ++g) rows[3].push_back({keyid::emojiTab(g), kTabWeight, false});
+  for (size_t g = 0; g < EmojiCatalogue::groupCount(); ++g) rows[3].push_back({keyid::emojiTab(g), kTabWeight, false});
   rows[3].push_back({keyid::kBack, 1.3, false});
   return rows;
 }

@@ -127,6 +127,7 @@ void KeyboardView::refreshLabels() {
     cap.icon.reset();
     cap.iconScale = 0.72;
     cap.iconRight = false;
+    cap.hint.clear();
     cap.hintVisible = false;
     if (id == keyid::kShift) cap.isSpecial = !(shift_ || capsLock_);
     if (id == keyid::kLang) {
