@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Emoji and the page a field asks for, on a headless phone compositor (phoc)
 # with GTK 4 entries: fumblo-osk types "안녕 😂", a family joined by ZWJ and a
-# flag, and BACK takes each back whole; a GTK 4 entry for a phone number opens the number page with
-# + * #, one for an e-mail address the English page with @ and ., and the
-# ordinary entry after them the Korean page again.
+# flag, and BACK takes each back whole; an entry for a phone number opens the
+# number page with + * #, one for an e-mail address the English page with @
+# and ., and the ordinary entry after them the Korean page again. With the
+# companion app's digit holds on, a held ㅂ types 1.
 # Usage: emoji_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
 osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in phoc dbus-daemon dbus-send; do
+for tool in phoc dbus-daemon dbus-send sqlite3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
 
 source "$(dirname "$0")/phone_compositor.sh"
 
+# Digits on a long press, turned on as the companion app does: in the
+# settings it shares with the keyboard (a flag and the time it was set).
+mkdir -p "$tmp/data"
+sqlite3 "$tmp/data/group.app.fumblo.sqlite" \
+  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);
+   INSERT INTO prefs VALUES ('fe.digitHold', 0, 1), ('fe.digitHoldTS', 2, $(date +%s.%N));"
 "$osk" --data "$tmp/data" --trace >"$tmp/osk.log" 2>&1 &
 pids+=("$!")
 await "the keyboard's bus name" bus GetVisible
@@ -81,6 +88,14 @@ drive page hangul
 drive purpose text
 drive key ㄱ ㅏ
 expect_entry TEXT "안녕 😂가"
+
+# With digits on a long press: ㅂ held types 1, a tap on it ㅂ.
+drive hold ㅂ
+drive sleep 700
+drive release
+expect_entry TEXT "안녕 😂가1"
+drive key ㅂ
+expect_entry TEXT "안녕 😂가1ㅂ"
 kill "$entries_pid"
 await "the panel to hide after the entries" visible false
 
