@@ -117,6 +117,19 @@ TEST_F(EmojiPageTest, LaysOutTwoRowsOfEightSixBetweenThePagingKeysAndTheGroupTab
   EXPECT_EQ(view.label(kMode), "가");
 }
 
+TEST(EmojiPageLayout, FitsEveryPhoneWidthOnEveryPage) {
+  for (const double width : {320.0, 360.0, 390.0, 430.0}) {
+    for (size_t sheet = 0; sheet < EmojiCatalogue::sheets().size(); ++sheet) {
+      const auto rows = rowsFor(Page::emoji, PageOptions{true, FieldPurpose::unknown, sheet});
+      ASSERT_EQ(rows.size(), 4u);
+      for (const Rect& f : layoutFrames(rows, {width, 236})) {
+        EXPECT_GE(f.x, LayoutMetrics::side - 1e-9) << width << " page " << sheet;
+        EXPECT_LE(f.maxX(), width - LayoutMetrics::side + 1e-9) << width << " page " << sheet;
+      }
+    }
+  }
+}
+
 TEST_F(EmojiPageTest, PagesForwardAndBackAcrossGroupsAndJumpsByTab) {
   const size_t count = EmojiCatalogue::sheets().size();
   touch({kMode, kEmoji});
