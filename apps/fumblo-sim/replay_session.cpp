@@ -25,6 +25,8 @@ const char* pageName(Page page) {
       return "number";
     case Page::symbol:
       return "symbol";
+    case Page::emoji:
+      return "emoji";
   }
   return "";
 }

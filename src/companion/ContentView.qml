@@ -120,6 +120,26 @@ Page {
                         onToggled: app.smartPicking = checked
                     }
                 }
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: app.digitHoldTitle }
+                        Label {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: app.digitHoldText
+                            font.pixelSize: 12
+                            color: page.secondary
+                        }
+                    }
+                    Switch {
+                        objectName: "digitHold"
+                        checked: app.digitHold
+                        onToggled: app.digitHold = checked
+                    }
+                }
             }
 
             Repeater {
