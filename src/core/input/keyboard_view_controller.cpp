@@ -514,17 +514,30 @@ void KeyboardViewController::syncPrivacy() {
   endWatch_.reset();
   // Without the learner the view picks the key under the finger: no fixes.
   kv_.setLearner(privateField_ ? nullptr : &learner_);
-  kv_.setPrior(privateField_ ? nullptr : prior_);
+  givePriors();
+}
+
+void KeyboardViewController::givePriors() {
+  if (privateField_) {
+    kv_.setPriors(nullptr, nullptr);
+  } else {
+    kv_.setPriors(prior_, englishPrior_);
+  }
 }
 
 void KeyboardViewController::applyPicker() {
   const bool smart = pickerOverride_ ? *pickerOverride_ == PickerChoice::smart
                                      : themeStore_.flag(ThemeStore::kSmartPick);
   kv_.setPicker(smart ? PickerChoice::smart : PickerChoice::designed);
-  if (smart && !prior_) {
-    if (const auto file = services_.resources.modelPath(JamoPrior::kFileName)) prior_ = JamoPrior::shared(*file);
-  }
-  kv_.setPrior(privateField_ ? nullptr : prior_);
+  // Each model is read once per process and shared; one that is missing or
+  // damaged leaves the touch alone to decide on its page.
+  const auto load = [&](std::shared_ptr<const KeyPrior>& model, const std::string& name, KeyPrior::Alphabet alphabet) {
+    if (!smart || model) return;
+    if (const auto file = services_.resources.modelPath(name)) model = KeyPrior::shared(*file, alphabet);
+  };
+  load(prior_, KeyPrior::kFileName, KeyPrior::Alphabet::korean);
+  load(englishPrior_, KeyPrior::kEnglishFileName, KeyPrior::Alphabet::english);
+  givePriors();
 }
 
 void KeyboardViewController::applyOptions() {

@@ -127,11 +127,13 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   const Key* letterKey(const std::string& id) const;
   void clearRetype();
   void syncPrivacy();
-  // Reads the picker setting; the Korean model is loaded the first time
+  // Reads the picker setting; the letter models are loaded the first time
   // the smart picker is on, and never given to it in a private field.
   void applyPicker();
   // Reads the options the user may turn on in the companion app.
   void applyOptions();
+  // The view gets the letter models, none in a private field.
+  void givePriors();
   void saveSoon();
 
   // The word-ending check: 해료 -> 해요 while typing, taken back when rejected.
@@ -177,7 +179,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   };
   std::optional<FieldMark> mark_;
   bool privateField_ = false;
-  std::shared_ptr<const JamoPrior> prior_;
+  std::shared_ptr<const KeyPrior> prior_, englishPrior_;
   std::optional<PickerChoice> pickerOverride_;
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;

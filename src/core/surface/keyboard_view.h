@@ -69,14 +69,20 @@ class KeyboardView {
   // Wiring.
   void setDelegate(KeyboardViewDelegate* delegate) { delegate_ = delegate; }
   void setLearner(const Learner* learner) { learner_ = learner; }
-  // Which picker decides the keys, and the Korean model the smart one
-  // weighs them with (none: the touch alone decides).
+  // Which picker decides the keys, and the models the smart one weighs
+  // them with, one per letter page (none: the touch alone decides).
   void setPicker(PickerChoice choice) { picker_ = choice; }
   PickerChoice picker() const { return picker_; }
-  void setPrior(std::shared_ptr<const JamoPrior> prior) { prior_ = std::move(prior); }
+  void setPriors(std::shared_ptr<const KeyPrior> korean, std::shared_ptr<const KeyPrior> english) {
+    prior_ = std::move(korean);
+    englishPrior_ = std::move(english);
+  }
   const KeyHistory& keyHistory() const { return history_; }
   const Learner* learner() const { return learner_; }
-  const JamoPrior* prior() const { return prior_.get(); }
+  // The model of the page shown.
+  const KeyPrior* prior() const {
+    return page_ == Page::hangul ? prior_.get() : page_ == Page::english ? englishPrior_.get() : nullptr;
+  }
   // The insertion point is somewhere new: the picker forgets the word.
   void restartWord() { history_.restart(); }
   std::function<void()> onReport;
@@ -197,7 +203,7 @@ class KeyboardView {
   KeyboardViewDelegate* delegate_ = nullptr;
   const Learner* learner_ = nullptr;
   PickerChoice picker_ = PickerChoice::designed;
-  std::shared_ptr<const JamoPrior> prior_;
+  std::shared_ptr<const KeyPrior> prior_, englishPrior_;
   KeyHistory history_;
 
   Page page_ = Page::hangul;

@@ -90,12 +90,12 @@ void KeyboardView::keyDown(const Touch& touch) {
 }
 
 std::optional<Pick> KeyboardView::pick(Point p) const {
-  if (picker_ == PickerChoice::smart) return pickKeySmart(keys_, page_, p, learner_, prior_.get(), history_);
+  if (picker_ == PickerChoice::smart) return pickKeySmart(keys_, page_, p, learner_, prior(), history_);
   return pickKey(keys_, page_, p, learner_);
 }
 
 void KeyboardView::fire(const std::string& id, Point at, const std::string& raw) {
-  history_.fired(id, page_ == Page::hangul);
+  history_.fired(id, page_, prior());
   if (delegate_) delegate_->keyPressed(id, at, raw);
 }
 
