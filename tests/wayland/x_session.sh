@@ -94,4 +94,11 @@ drive emoji 👨‍👩‍👧‍👦
 expect_page "한글 안녕하세요 가 hello 반갑습니다 😂👨‍👩‍👧‍👦"
 drive key BACK
 expect_page "한글 안녕하세요 가 hello 반갑습니다 😂"
+# A slow typist, 240 ms a tap: each jamo comes after the one before was
+# committed (Chromium's text-input answers one request late), and the text
+# is read as soon as the last tap is answered, not after a wait.
+drive key MODE
+drive page hangul
+drive key SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE --pace 240
+expect_page "한글 안녕하세요 가 hello 반갑습니다 😂 한글 안녕하세요 "
 echo "x session: ok"
