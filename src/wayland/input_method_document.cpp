@@ -173,11 +173,9 @@ void InputMethodDocument::contradicted() {
 }
 
 void InputMethodDocument::answeredLate() {
-  // A private field composes in the preedit anyway, and its masked answers
-  // tell little: it says nothing about the fields that follow. A field
-  // answers keys as it applies them, step by step and sometimes twice: only
-  // an answer to commits alone tells how the field answers them.
-  if (isPrivate() || commitTicket_ <= answered_ || keyTicket_ > answered_) return;
+  // A field answers keys as it applies them, step by step and sometimes
+  // twice: only an answer to commits alone tells how the field answers them.
+  if (commitTicket_ <= answered_ || keyTicket_ > answered_) return;
   // GTK may tell a key's result twice, the second time after the next
   // commit went out: that is no sign of a late field.
   if (keyTicket_ != 0 && keyTicket_ == answered_) return;
@@ -392,7 +390,15 @@ void InputMethodDocument::compose(const std::string& text) {
   }
 }
 
-bool InputMethodDocument::composesInPreedit() const { return isPrivate() || pace_ != Pace::prompt; }
+bool InputMethodDocument::composesInPreedit() const {
+  // Toolkits draw a preedit as it is, unmasked, even in a password field (a
+  // passcode's syllable on the lock screen): a private field gets its
+  // syllables committed, where the field shows them masked, unless it
+  // answers late (a browser, which would apply the rewriting BackSpace
+  // after the commits around it).
+  if (isPrivate()) return pace_ == Pace::late;
+  return pace_ != Pace::prompt;
+}
 
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;

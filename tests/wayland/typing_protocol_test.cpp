@@ -387,38 +387,41 @@ class LaggingField : public InputMethodChannel, public KeySink {
   Graphemes graphemes_;
 };
 
-// In a password field the syllable being composed is preedit: each jamo
-// rewrites it there, with no key and nothing for the field to answer; the
-// next syllable or a word's end commits it.
-TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
+// A password field shows its text masked, but a preedit as it is: the
+// syllable being typed is committed as it changes (rewritten with BackSpace
+// once the field has shown, by its length, what the key deletes), never
+// shown. One that answers late (a browser's) keeps it as preedit, where a
+// BackSpace would come after the commits around it.
+TEST(InputMethodDocument, APrivateFieldNeverShowsTheSyllableUnmasked) {
   ManualQueue queue;
   LaggingField field(queue);
   field.purpose = 8;  // password
+  field.masks = true;
   field.document.reset({"", 0, 0, 0, field.purpose});
-  field.document.insertText("ㅇ");
-  EXPECT_EQ(field.before, "");
-  EXPECT_EQ(field.preedit, "ㅇ");
-  field.document.replaceBackward(1, "아");
-  field.document.deleteBackward();
-  field.document.insertText("안");
-  EXPECT_EQ(field.preedit, "안");
-  EXPECT_EQ(field.document.contextBeforeInput(), "안");
-  field.document.replaceBackward(1, "아녀");  // the ㄴ moves on: 아 is done
-  EXPECT_EQ(field.before, "아");
-  EXPECT_EQ(field.preedit, "녀");
-  field.document.insertText(" ");
-  EXPECT_EQ(field.before, "아녀 ");
-  EXPECT_EQ(field.preedit, "");
-  field.runKeys();
-  EXPECT_EQ(field.document.unanswered(), 0u);
-  // Left alone, a syllable is committed: the program reads it as text.
-  field.document.insertText("ㄱ");
-  queue.advance(InputMethodDocument::kPreeditCommitAfter / 2);
-  EXPECT_EQ(field.preedit, "ㄱ");
-  queue.advance(InputMethodDocument::kPreeditCommitAfter);
-  EXPECT_EQ(field.before, "아녀 ㄱ");
-  EXPECT_EQ(field.preedit, "");
-  EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
+  for (const auto& [jamo, rewrites] : std::vector<std::pair<std::string, size_t>>{
+           {"ㅂ", 0}, {"비", 1}, {"빔", 1}, {"비미", 1}, {"밀", 1}}) {
+    if (rewrites == 0) {
+      field.document.insertText(jamo);
+    } else {
+      field.document.replaceBackward(rewrites, jamo);
+    }
+    for (int i = 0; i < 10 && field.document.unanswered() > 0; ++i) {
+      queue.advance(InputMethodDocument::kAskEvery);
+      field.runKeys();
+    }
+    EXPECT_EQ(field.preedit, "") << jamo;
+  }
+  EXPECT_EQ(field.before, "비밀");
+  EXPECT_EQ(field.document.contextBeforeInput(), "비밀");
+
+  // A browser's password field.
+  field.stale = true;
+  field.before.clear();
+  field.document.reset({"", 0, 0, 0, field.purpose});
+  field.document.insertText(" ");  // answered with the text from before it
+  ASSERT_TRUE(field.document.answersLate());
+  field.document.insertText("ㅂ");
+  EXPECT_EQ(field.preedit, "ㅂ");
 }
 
 // A field tells its state after each request (a preedit too) and when the
@@ -426,8 +429,7 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
 TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   ManualQueue queue;
   LaggingField field(queue);
-  field.purpose = 8;  // a password field composes in the preedit
-  field.document.reset({"", 0, 0, 0, field.purpose});
+  field.document.reset({"", 0, 0});  // a new field: the syllable is preedit
   EXPECT_FALSE(field.document.awaitsAnswer());
   field.holdsAnswers = true;
   field.document.insertText("ㄱ");  // a preedit: nothing predicted
@@ -455,9 +457,9 @@ TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   EXPECT_FALSE(field.document.awaitsAnswer());
   // Its text told again is no change of its own; a cursor moved is one,
   // even while an answer is owed.
-  EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3, 0, field.purpose}));
+  EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3}));
   field.document.insertText("ㄷ");
-  EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0, 0, field.purpose}));
+  EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0}));
 }
 
 // A syllable left alone is committed only once the compositor has told all
@@ -467,8 +469,7 @@ TEST(InputMethodDocument, ASyllableLeftAloneIsNeverCommittedIntoTheNextField) {
   for (const bool focusLeft : {false, true}) {
     ManualQueue queue;
     LaggingField field(queue);
-    field.purpose = 8;  // a password field composes in the preedit
-    field.document.reset({"", 0, 0, 0, field.purpose});
+    field.document.reset({"", 0, 0});  // a new field: the syllable is preedit
     field.document.insertText("가");
     ASSERT_EQ(field.preedit, "가");
     field.compositorLags = true;
