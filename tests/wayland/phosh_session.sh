@@ -127,6 +127,14 @@ still() {
   grim -t ppm "$tmp/still-a.ppm" && sleep 0.2 && grim -t ppm "$tmp/still-b.ppm" &&
     cmp -s "$tmp/still-a.ppm" "$tmp/still-b.ppm"
 }
+# shot NAME: a picture of the screen, once it stands still, for the docs.
+shot() {
+  [ -n "$shots" ] || return 0
+  await "the screen to stand still for its picture" still
+  # What the headless output left stale after a turn is drawn anew.
+  wlr-randr --output HEADLESS-1 --scale 2 && sleep 0.2
+  grim "$shots/$1.png"
+}
 # tap_field X Y: taps a point of the screen until a field there takes the
 # focus, as a person taps again when a screen still sliding in missed it.
 tap_field() {
@@ -166,7 +174,6 @@ await "the keyboard on screen above the home bar" keyboard_shows $((720 - home_b
 panel_in_app 236
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㅂ ㅏ ㄴ ㄱ ㅏ ㅂ ㅅ ㅡ ㅂ ㄴ ㅣ ㄷ ㅏ
 expect_logged "$tmp/entry.log" "안녕하세요 반갑습니다"
-[ -n "$shots" ] && grim "$shots/phosh-app.png"
 
 # 2. The home bar's keyboard button sends the panel down and brings it back.
 button=(340 700)
@@ -210,7 +217,7 @@ on_top() { keyboard_shows 484; }
 await "the keyboard's pixels over the overview" on_top
 drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ
 await "the keyboard still on screen after typing in the search" on_top
-[ -n "$shots" ] && grim "$shots/phosh-overview-search.png"
+shot phosh-overview-search
 # Back to the entry: its window's picture in the overview.
 tap_field 210 160
 await "the panel for the entry again" visible true
@@ -228,7 +235,7 @@ echo "landscape: the program keeps $window_height of 360 points"
 drive click 360 $((32 + window_height - 20))
 drive key ㄱ ㅏ
 expect_logged "$tmp/entry.log" "안녕하세요 반갑습니다가"
-[ -n "$shots" ] && grim "$shots/phosh-landscape.png"
+shot phosh-landscape
 wlr-randr --output HEADLESS-1 --transform normal || fail "the output did not turn back"
 drive screen 360 720
 
@@ -254,5 +261,5 @@ await "the passcode field with its keyboard" passcode
 await "the keyboard's pixels over the lock screen" on_top
 drive key ㅂ ㅏ ㄷ
 await "the keyboard still on screen after typing the passcode" on_top
-[ -n "$shots" ] && grim "$shots/phosh-lock-screen.png"
+shot phosh-lock-screen
 echo "PASS"
