@@ -1,6 +1,7 @@
 #include "wayland/osk.h"
 
 #include <QFontDatabase>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -42,7 +43,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
         controller_->view().setAppearance(dark ? Appearance::dark : Appearance::light);
         sync();
       }),
-      enabledSetting_([this](bool enabled) { enabledChanged(enabled); }) {
+      enabledSetting_(std::getenv("XDG_CURRENT_DESKTOP"), [this](bool enabled) { enabledChanged(enabled); }) {
   ThemeFont::registerOnce(
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
       [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });

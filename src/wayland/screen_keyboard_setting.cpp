@@ -2,13 +2,26 @@
 
 #include <gio/gio.h>
 
+#include <sstream>
+#include <string>
+
 namespace fumblo {
 namespace {
 constexpr const char* kSchema = "org.gnome.desktop.a11y.applications";
 constexpr const char* kKey = "screen-keyboard-enabled";
+
+bool keepsTheSwitch(const char* currentDesktop) {
+  std::istringstream names(currentDesktop ? currentDesktop : "");
+  for (std::string name; std::getline(names, name, ':');) {
+    if (name == "Phosh" || name == "GNOME") return true;
+  }
+  return false;
+}
 }  // namespace
 
-ScreenKeyboardSetting::ScreenKeyboardSetting(std::function<void(bool)> changed) : changed_(std::move(changed)) {
+ScreenKeyboardSetting::ScreenKeyboardSetting(const char* currentDesktop, std::function<void(bool)> changed)
+    : changed_(std::move(changed)) {
+  if (!keepsTheSwitch(currentDesktop)) return;
   // GSettings aborts the program on a schema it does not know: look first.
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;
