@@ -4,13 +4,21 @@
 namespace fumblo {
 namespace {
 
+// The namespace by which phoc knows the on-screen keyboard: while a shell
+// surface on the top or overlay layer has a field with the focus (Phosh's
+// lock screen and its overview's search), phoc raises the surface of that
+// name above it; under any other name the keyboard stays beneath them,
+// unseen, and its taps reach what is drawn there.
+constexpr const char* kKeyboardNamespace = "osk";
+
 // A layer-shell surface the full width of the output, anchored to the
-// bottom, that keeps programs above it (its exclusive zone).
+// bottom, that keeps programs above it (its exclusive zone). On the top
+// layer it sits above the shell's home bar in the ordinary app view.
 class LayerShellRole final : public PanelRole {
  public:
   LayerShellRole(WaylandDisplay& display, wl_surface* surface) : surface_(surface) {
     layer_ = zwlr_layer_shell_v1_get_layer_surface(display.layerShell(), surface, nullptr,
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_TOP, "fumblo-osk");
+                                                   ZWLR_LAYER_SHELL_V1_LAYER_TOP, kKeyboardNamespace);
     static const zwlr_layer_surface_v1_listener listener{&LayerShellRole::configure, &LayerShellRole::close};
     zwlr_layer_surface_v1_add_listener(layer_, &listener, this);
     zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |

@@ -1,6 +1,7 @@
 #include "wayland/osk.h"
 
 #include <QFontDatabase>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -42,7 +43,8 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       colourScheme_([this](bool dark) {
         controller_->view().setAppearance(dark ? Appearance::dark : Appearance::light);
         sync();
-      }) {
+      }),
+      enabledSetting_(std::getenv("XDG_CURRENT_DESKTOP"), [this](bool enabled) { enabledChanged(enabled); }) {
   ThemeFont::registerOnce(
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
       [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
@@ -71,7 +73,13 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     controller_->viewWillLayoutSubviews();
     report_.resize(panel_.sizeInPoints() * panel_.scale());
   };
-  display_.onOutputsChanged = [this] { panel_.rescale(); };
+  display_.onOutputsChanged = [this] {
+    panel_.rescale();
+    // A turned screen gets a keyboard of the height that fits it.
+    controller_->setScreenHeight(display_.heightInPoints());
+    sync();
+  };
+  controller_->setScreenHeight(display_.heightInPoints());
 
   if (options.dark) {
     controller_->view().setAppearance(*options.dark ? Appearance::dark : Appearance::light);
@@ -108,7 +116,7 @@ void Osk::setVisible(bool visible) {
 
 void Osk::appear() {
   showOnFieldNews_ = false;
-  if (panel_.shown()) return;
+  if (panel_.shown() || !enabledSetting_.enabled()) return;
   // Other programs may have learned while the panel was hidden.
   controller_->learner().reload();
   controller_->fieldDidChange();
@@ -127,6 +135,16 @@ void Osk::disappear() {
   panel_.setOverlay({});
   panel_.hide();
   service_.visibilityChanged();
+}
+
+void Osk::enabledChanged(bool enabled) {
+  if (trace_) std::cerr << "fumblo-osk: the on-screen keyboard was turned " << (enabled ? "on" : "off") << "\n";
+  if (!enabled) {
+    disappear();
+  } else if (fieldFocused_) {
+    appear();  // turned on in a field: the keyboard for it
+  }
+  sync();
 }
 
 void Osk::sync() {

@@ -18,6 +18,7 @@
 #include "wayland/panel_surface.h"
 #include "wayland/report_overlay.h"
 #include "wayland/routed_document.h"
+#include "wayland/screen_keyboard_setting.h"
 #include "wayland/seat_input.h"
 #include "wayland/wayland_display.h"
 
@@ -63,6 +64,8 @@ class Osk final {
   void disappear();
   // Applies model changes: the panel's height, repaints, the shell's view.
   void sync();
+  // The session's switch turned the keyboard on or off.
+  void enabledChanged(bool enabled);
 
   WaylandDisplay& display_;
   QtMainQueue queue_;
@@ -80,6 +83,8 @@ class Osk final {
   SeatInput input_;
   OskService service_;
   ColourScheme colourScheme_;
+  // While the session's switch is off the panel never comes up.
+  ScreenKeyboardSetting enabledSetting_;
   bool trace_ = false;
   std::optional<std::chrono::steady_clock::time_point> activatedAt_;
   // A field's deactivation hides the panel only if no field activates right

@@ -15,10 +15,15 @@
 namespace fumblo {
 namespace {
 
-void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
-                    int32_t) {}
-void outputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t, int32_t) {
-  if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<OutputInfo*>(data)->width = width;
+void outputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t transform) {
+  static_cast<OutputInfo*>(data)->transform = transform;
+}
+void outputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+  auto& info = *static_cast<OutputInfo*>(data);
+  info.width = width;
+  info.height = height;
 }
 void outputDone(void* data, wl_output*) {
   const auto& info = *static_cast<OutputInfo*>(data);
@@ -138,10 +143,22 @@ int32_t WaylandDisplay::largestScale() const {
   return scale;
 }
 
+int OutputInfo::widthInPoints() const {
+  const bool turned = (transform & WL_OUTPUT_TRANSFORM_90) != 0;  // 90, 270 and their flips
+  return (turned ? height : width) / std::max(1, scale);
+}
+
+int OutputInfo::heightInPoints() const {
+  const bool turned = (transform & WL_OUTPUT_TRANSFORM_90) != 0;
+  return (turned ? width : height) / std::max(1, scale);
+}
+
 int WaylandDisplay::widthInPoints() const {
-  if (outputs_.empty()) return 0;
-  const OutputInfo& first = *outputs_.begin()->second;
-  return first.width / std::max(1, first.scale);
+  return outputs_.empty() ? 0 : outputs_.begin()->second->widthInPoints();
+}
+
+int WaylandDisplay::heightInPoints() const {
+  return outputs_.empty() ? 0 : outputs_.begin()->second->heightInPoints();
 }
 
 void WaylandDisplay::attachToEventLoop() {

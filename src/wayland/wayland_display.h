@@ -24,8 +24,12 @@ namespace fumblo {
 struct OutputInfo {
   wl_output* output = nullptr;
   int32_t scale = 1;
-  int32_t width = 0;  // of the current mode, in pixels
-  std::function<void()> changed;  // after each complete description
+  int32_t width = 0, height = 0;  // of the current mode, in pixels
+  int32_t transform = 0;           // WL_OUTPUT_TRANSFORM_*: a quarter turn swaps width and height
+  std::function<void()> changed;   // after each complete description
+  // The size programs see, in points: the mode turned and scaled.
+  int widthInPoints() const;
+  int heightInPoints() const;
 };
 
 // The connection to the compositor: its globals, and its events read and
@@ -51,8 +55,10 @@ class WaylandDisplay {
   const std::map<uint32_t, std::unique_ptr<OutputInfo>>& outputs() const { return outputs_; }
   // The largest scale of any output: a new surface starts sharp everywhere.
   int32_t largestScale() const;
-  // The width of the first output in points (0 when unknown).
+  // The size of the first output in points as programs see it, turned
+  // (0 when unknown).
   int widthInPoints() const;
+  int heightInPoints() const;
 
   // Reads and dispatches events as they arrive, from the Qt event loop.
   void attachToEventLoop();

@@ -84,6 +84,17 @@ TEST_F(EventsTest, SilencedBannersStillRecordMilestones) {
   EXPECT_EQ(controller.reportHost()->progress, "고친 오타 100개 · 다음 리포트 200개");
 }
 
+TEST_F(EventsTest, AShortScreenGetsALowerKeyboardAndReport) {
+  controller.setScreenHeight(360);  // a phone on its side
+  EXPECT_EQ(controller.keyboardHeight(), 180);
+  controller.showReport();
+  EXPECT_EQ(controller.keyboardHeight(), 270);
+  controller.reportHost()->onClose();
+  EXPECT_EQ(controller.keyboardHeight(), 180);
+  controller.setScreenHeight(720);  // upright again: as designed
+  EXPECT_EQ(controller.keyboardHeight(), 236);
+}
+
 TEST_F(EventsTest, TheReportOpensOnceAndClosesBackTo236) {
   press({"ㄱ", "ㅏ"});
   controller.showReport();

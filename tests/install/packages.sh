@@ -42,14 +42,31 @@ mkdir -p "$work/bin" "$root/var/lib/dpkg/alternatives" "$root/etc/alternatives"
 printf '#!/bin/sh\nexec /usr/bin/update-alternatives --root "%s" "$@"\n' "$root" >"$work/bin/update-alternatives"
 chmod +x "$work/bin/update-alternatives"
 alternatives() { PATH=$work/bin:$PATH "$@"; }
+ours=/usr/share/fumblo/phosh/sm.puri.OSK0.desktop
+chosen() { alternatives update-alternatives --query Phosh-OSK | grep -q "^Value: $1$"; }
+# Alone, it is the phone's keyboard.
 alternatives sh "$work/control/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log"; fail "postinst configure"; }
-alternatives update-alternatives --query Phosh-OSK | grep -q "Value: /usr/share/fumblo/phosh/sm.puri.OSK0.desktop" ||
-  fail "postinst did not offer the Phosh-OSK alternative"
+chosen "$ours" || fail "postinst did not offer the Phosh-OSK alternative"
 [ "$(readlink "$root/usr/share/applications/sm.puri.OSK0.desktop")" = /etc/alternatives/Phosh-OSK ] &&
-  [ "$(readlink "$root/etc/alternatives/Phosh-OSK")" = /usr/share/fumblo/phosh/sm.puri.OSK0.desktop ] ||
+  [ "$(readlink "$root/etc/alternatives/Phosh-OSK")" = "$ours" ] ||
   fail "the Phosh-OSK link does not lead to the keyboard's entry"
 alternatives sh "$work/control/prerm" remove >"$work/prerm.log" 2>&1 || { cat "$work/prerm.log"; fail "prerm remove"; }
 alternatives update-alternatives --query Phosh-OSK >/dev/null 2>&1 && fail "prerm left the Phosh-OSK alternative"
+# Beside Phosh's own keyboard it is offered, not taken: installing it leaves
+# the keyboard the user had; chosen, it is used; and the user switches back.
+theirs=/usr/share/applications/sm.puri.Squeekboard.desktop
+touch "$root$theirs"
+alternatives update-alternatives --install /usr/share/applications/sm.puri.OSK0.desktop Phosh-OSK "$theirs" 50 \
+  >/dev/null || fail "no stand-in for Phosh's keyboard"
+alternatives sh "$work/control/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log"; fail "postinst configure"; }
+chosen "$theirs" || fail "installing the package took the Phosh-OSK alternative from Phosh's keyboard"
+alternatives update-alternatives --query Phosh-OSK | grep -q "^Alternative: $ours$" || fail "the keyboard was not offered"
+alternatives update-alternatives --set Phosh-OSK "$ours" >/dev/null || fail "the keyboard could not be chosen"
+chosen "$ours" || fail "the chosen keyboard is not the alternative's value"
+alternatives update-alternatives --auto Phosh-OSK >/dev/null || fail "no way back"
+chosen "$theirs" || fail "back to automatic, Phosh's keyboard did not return"
+alternatives sh "$work/control/prerm" remove >"$work/prerm.log" 2>&1 || { cat "$work/prerm.log"; fail "prerm remove"; }
+chosen "$theirs" || fail "removing the package took Phosh's keyboard away"
 
 # The packaged phone keyboard, run from the scratch root.
 bash "$here/../wayland/phone_session.sh" "$root/usr/bin/fumblo-osk" "$driver"

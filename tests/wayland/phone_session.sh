@@ -21,6 +21,8 @@ source "$(dirname "$0")/phone_compositor.sh"
 # The desktop's light or dark style, as the settings portal tells it.
 export XDG_CURRENT_DESKTOP=GNOME
 gsettings set org.gnome.desktop.interface color-scheme default
+# A GNOME desktop keeps the on-screen keyboard switch, off unless turned on.
+gsettings set org.gnome.desktop.a11y.applications screen-keyboard-enabled true
 
 data=$tmp/data
 "$osk" --data "$data" --trace >"$tmp/osk.log" 2>&1 &
@@ -85,6 +87,8 @@ panel_is_dark() { ! panel_is_light; }
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
 await "the panel to turn dark" panel_is_dark
 gsettings set org.gnome.desktop.interface color-scheme default
+# A GNOME desktop keeps the on-screen keyboard switch, off unless turned on.
+gsettings set org.gnome.desktop.a11y.applications screen-keyboard-enabled true
 await "the panel to turn light again" panel_is_light
 
 # The theme menu by touch: hold the space bar's mascot, pick a chip.

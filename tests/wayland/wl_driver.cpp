@@ -9,6 +9,10 @@
 //   purpose NAME       what the focused field is for (text, phone, email, url, ...)
 //   emoji TEXT         on the emoji page: the tab of the emoji's group, the next-page
 //                      key until the emoji shows, then the emoji
+//   panel H [ABOVE]    the panel's height, and how far its bottom edge sits
+//                      above the screen's (a shell's home bar under it)
+//   screen W H         the screen's size in points (after it was turned)
+//   swipe X Y1 Y2      a finger down at X Y1 on the screen, moved to Y2, lifted
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
 //   hold ID            a finger held on a key (lift it with release)
@@ -162,6 +166,20 @@ class Driver {
       page_ = pageNamed(name);
     } else if (command == "panel") {
       in >> panelHeight_;
+      panelAbove_ = 0;
+      in >> panelAbove_;
+    } else if (command == "screen") {
+      in >> width_ >> height_;
+    } else if (command == "swipe") {
+      double x = 0, from = 0, to = 0;
+      in >> x >> from >> to;
+      down(x, from);
+      constexpr int kSteps = 8;
+      for (int i = 1; i <= kSteps; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        moveTo(x, from + (to - from) * i / kSteps);
+      }
+      up();
     } else if (command == "tap" || command == "click") {
       double x = 0, y = 0;
       in >> x >> y;
@@ -221,7 +239,7 @@ class Driver {
   }
 
  private:
-  double panelTop() const { return height_ - panelHeight_; }
+  double panelTop() const { return height_ - panelAbove_ - panelHeight_; }
 
   // Taps a key, and follows the page the emoji page's keys turn to.
   void tapKey(const std::string& id) {
@@ -358,6 +376,7 @@ class Driver {
   zwp_virtual_keyboard_v1* keyboard_ = nullptr;
   bool keymapSent_ = false;
   double width_, height_, panelHeight_;
+  double panelAbove_ = 0;
   Page page_ = Page::hangul;
   FieldPurpose purpose_ = FieldPurpose::unknown;
   size_t sheet_ = 0;

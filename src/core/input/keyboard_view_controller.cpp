@@ -7,6 +7,7 @@
 
 #include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
+#include "surface/panel_height.h"
 
 namespace fumblo {
 namespace {
@@ -557,6 +558,12 @@ void KeyboardViewController::insertText(std::string_view text) {
 }
 
 // MARK: - Life cycle
+
+double KeyboardViewController::keyboardHeight() const {
+  if (!kbHeight_) return 0;
+  const double share = reportHost_ ? PanelHeight::kReportShare : PanelHeight::kKeyboardShare;
+  return PanelHeight::fitted(*kbHeight_, share, screenHeight_);
+}
 
 void KeyboardViewController::viewDidLoad() {
   privateField_ = services_.document.isPrivate();

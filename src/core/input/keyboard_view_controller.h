@@ -82,7 +82,11 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   const Learner& learner() const { return learner_; }
   const hangul::Tokens& tokens() const { return tokens_; }
   const std::string& shown() const { return shown_; }
-  double keyboardHeight() const { return kbHeight_.value_or(0); }
+  // The keyboard's height in points, fitted to the screen's height.
+  double keyboardHeight() const;
+  // The height of the screen the keyboard is shown on, in points (a short
+  // screen gets a lower keyboard).
+  void setScreenHeight(double points) { screenHeight_ = points; }
   bool isRepeating() const { return repeatTimer_.active(); }
   const std::deque<TapEntry>& history() const { return history_; }
   const std::deque<TapEntry>& delBuf() const { return delBuf_; }
@@ -184,6 +188,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;
   std::optional<double> kbHeight_;
+  std::optional<double> screenHeight_;
   std::unique_ptr<ReportHost> reportHost_;
   std::vector<TaskHandle> delayedBanners_;
   ControllerStats stats_;

@@ -1,5 +1,9 @@
 #include "surface/cap_look.h"
 
+#include <algorithm>
+
+#include "surface/key_layout.h"
+
 namespace fumblo {
 namespace {
 
@@ -167,13 +171,16 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
     look.dropRadius = h / 2;
   }
 
+  // A cap lower than designed (a short screen's keyboard) scales its texts
+  // and pictures with its height.
+  const double k = std::clamp(H / LayoutMetrics::designedRowHeight, 0.5, 1.0);
   look.label.frame = {face.x + 2, face.y, fw - 4, fh};
   look.label.text = cap.label;
   look.label.emoji = cap.emoji;
-  look.label.fontSize = cap.labelFontSize;
+  look.label.fontSize = cap.labelFontSize * k;
   look.label.minScale = 0.5;
-  look.hint = TextLook{{face.x + 5, face.y + 2, 20, 13}, cap.hint, look.hint.color, 10, 1, cap.hintVisible,
-                       TextAlign::leading};
+  look.hint = TextLook{{face.x + 5 * k, face.y + 2 * k, 20 * k, 13 * k}, cap.hint, look.hint.color, 10 * k, 1,
+                       cap.hintVisible, TextAlign::leading};
 
   if (cap.icon) {
     const double s = fh * cap.iconScale;
@@ -187,11 +194,13 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   look.glossRadius = std::min(look.glossRect.height / 2, 0.7 * theme.radius);
 
   if (cap.sticker && cap.stickerPos) {
-    look.sticker = PictureLook{true, {cap.stickerPos->x * W - 7.5, cap.stickerPos->y * H - 7.5, 15, 15}, *cap.sticker};
+    const double s = 15 * k;
+    look.sticker = PictureLook{true, {cap.stickerPos->x * W - s / 2, cap.stickerPos->y * H - s / 2, s, s}, *cap.sticker};
   }
   if (cap.sprinkle && cap.sprinklePos) {
+    const double s = 11 * k;
     look.sprinkle =
-        PictureLook{true, {cap.sprinklePos->x * W - 5.5, cap.sprinklePos->y * H - 5.5, 11, 11}, *cap.sprinkle};
+        PictureLook{true, {cap.sprinklePos->x * W - s / 2, cap.sprinklePos->y * H - s / 2, s, s}, *cap.sprinkle};
   }
 }
 
