@@ -12,7 +12,10 @@
 #include <QWindow>
 #include <iostream>
 
+#include "qtplatform/display_choice.h"
+
 int main(int argc, char** argv) {
+  if (!fumblo::chooseDisplay(argc, argv, "fumblo-field-demo")) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-field-demo");
   QCommandLineParser parser;
