@@ -83,9 +83,13 @@ int main(int argc, char** argv) {
     try {
       ended = serve(options);
     } catch (const std::exception& error) {
-      std::cerr << "fumblo-osk: " << error.what() << "\n";
+      if (first) {
+        std::cerr << "fumblo-osk: " << error.what() << "\n";
+        return 1;
+      }
       // Connecting again after a drop fails once the compositor has ended.
-      return first ? 1 : 0;
+      std::cerr << "fumblo-osk: the compositor closed the connection and is gone; ending\n";
+      return 0;
     }
     if (ended == Ended::seatTaken) return 1;
     if (ended == Ended::quit) return 0;

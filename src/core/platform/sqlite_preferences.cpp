@@ -180,19 +180,30 @@ class LateSuite final : public PreferenceSuite {
 
 }  // namespace
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& path,
+// The file in its folder's real place: a data folder may be reached through
+// symbolic links (a home or ~/.local/share on another disk), and SQLite
+// refuses a link anywhere in a path it is told not to follow. Only the
+// file's own name is left unresolved, so a link in its place is still refused.
+std::filesystem::path inRealFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto folder = std::filesystem::canonical(path.parent_path().empty() ? "." : path.parent_path(), ec);
+  return ec ? path : folder / path.filename();
+}
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& given,
                                                                        OpenFailure& failure) {
   failure = {};
+  const std::filesystem::path path = inRealFolder(given);
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    failure.why = symlinkRefusal(path);
+    failure.why = symlinkRefusal(given);
     return nullptr;
   }
   // Create the file ourselves so it is private from its first byte.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int error = errno;
-    failure.why = error == ELOOP ? symlinkRefusal(path) : "cannot open " + path.string() + ": " + std::strerror(error);
+    failure.why = error == ELOOP ? symlinkRefusal(given) : "cannot open " + given.string() + ": " + std::strerror(error);
     return nullptr;
   }
   ::close(fd);
@@ -201,7 +212,7 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
     const int code = sqlite3_errcode(db);
     failure.damaged = isDamage(code);
     failure.busy = !failure.damaged && isTransient(code);
-    failure.why = "cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    failure.why = "cannot open " + given.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return nullptr;
   };
@@ -221,12 +232,12 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
     if (step != SQLITE_ROW) return fail();
     if (text(check.get(), 0) != "ok") {
       failure.damaged = true;
-      failure.why = path.string() + " is damaged";
+      failure.why = given.string() + " is damaged";
       sqlite3_close(db);
       return nullptr;
     }
   }
-  auto suite = prepare(db, path);
+  auto suite = prepare(db, given);
   if (!suite) return fail();
   return suite;
 }
