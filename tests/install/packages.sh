@@ -8,7 +8,7 @@ set -uo pipefail
 source_dir=$1 driver=$2
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in dpkg-buildpackage lintian dpkg-deb; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup --test installs it)"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
