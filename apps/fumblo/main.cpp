@@ -46,9 +46,11 @@ int main(int argc, char** argv) {
   if (!chooseDisplay(argc, argv, "fumblo")) return 1;
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("fumblo");
+  QCoreApplication::setApplicationVersion(fumblo::build::kVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("Fumblo, the companion app of the learning Korean keyboard.");
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
   const QCommandLineOption report("report", "Open the report screen.");
   const QCommandLineOption data("data", "Data directory for settings.", "DIR");

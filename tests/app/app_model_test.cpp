@@ -115,5 +115,13 @@ TEST(AppSetupTest, StepsFitWhereTheKeyboardRuns) {
   }
 }
 
+// The app's version line names the build's version, the one the programs'
+// --version and the packages give, not a number of its own.
+TEST(AppVersionTest, TheVersionLineNamesTheBuildsVersion) {
+  const std::string& line = AppModel::versionLine();
+  EXPECT_EQ(line.rfind(std::string("버전 ") + build::kVersion + " (", 0), 0u) << line;
+  EXPECT_NE(std::string(build::kVersion), "");
+}
+
 }  // namespace
 }  // namespace fumblo

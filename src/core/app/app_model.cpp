@@ -1,5 +1,7 @@
 #include "app/app_model.h"
 
+#include "build_settings.h"
+
 namespace fumblo {
 
 AppModel::AppModel(const ThemeStore& store) : store_(store), themeId_(store.currentId()), capId_(store.capId()) {}
@@ -46,8 +48,9 @@ const std::vector<std::string>& AppModel::setupSteps(Place place) {
 }
 
 const std::string& AppModel::versionLine() {
-  static const std::string line =
-      "버전 2026.11.11-3 (키캡 모양 · 겨울 레트로) · 100개마다 리포트 · 한/A 영어 · 테마별 몽돌이 · 기념일";
+  // The version is the build's, the one every program and package shows.
+  static const std::string line = std::string("버전 ") + build::kVersion +
+                                  " (키캡 모양 · 겨울 레트로) · 100개마다 리포트 · 한/A 영어 · 테마별 몽돌이 · 기념일";
   return line;
 }
 
