@@ -109,6 +109,14 @@ Page {
                         model: app.capNames
                         currentIndex: app.capIndex
                         onActivated: (index) => app.capIndex = index
+                        // A drawn arrow: the style's picture of one is never freed by Qt.
+                        indicator: Label {
+                            x: capPicker.width - width - 12
+                            y: (capPicker.height - height) / 2
+                            text: "▾"
+                            font.pixelSize: 18
+                            color: page.secondary
+                        }
                         delegate: ItemDelegate {
                             width: capPicker.width
                             implicitHeight: 44

@@ -208,12 +208,15 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
   }
   ::close(fd);
   sqlite3* db = nullptr;
+  // Closed with close_v2: a failure can come while a statement is still
+  // alive, and a plain close would then leave the connection open for good
+  // (a full disk failing every retry would leak one each time).
   const auto fail = [&] {
     const int code = sqlite3_errcode(db);
     failure.damaged = isDamage(code);
     failure.busy = !failure.damaged && isTransient(code);
     failure.why = "cannot open " + given.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return nullptr;
   };
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
@@ -233,7 +236,7 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
     if (text(check.get(), 0) != "ok") {
       failure.damaged = true;
       failure.why = given.string() + " is damaged";
-      sqlite3_close(db);
+      sqlite3_close_v2(db);
       return nullptr;
     }
   }
@@ -313,11 +316,11 @@ bool SqlitePreferenceSuite::transact(const std::function<void()>& body) {
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return nullptr;
   }
   auto suite = prepare(db, {});
-  if (!suite) sqlite3_close(db);
+  if (!suite) sqlite3_close_v2(db);
   return suite;
 }
 
@@ -333,7 +336,7 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::prepare(sqlite3* d
   return std::shared_ptr<SqlitePreferenceSuite>(new SqlitePreferenceSuite(db, path));
 }
 
-SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close(db_); }
+SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close_v2(db_); }
 
 bool SqlitePreferenceSuite::finishWrite(sqlite3_stmt* statement) {
   if (refuseWrites_) {
