@@ -3,9 +3,9 @@
 # not answer is named in one line (exit 1, never an abort), and bad options
 # are refused with a message naming the option and what it takes (exit 2),
 # never a crash, never taken in part, never stored.
-# Usage: bad_options.sh FUMBLO_SIM FUMBLO_KEYBOARD FUMBLO FUMBLO_FIELD_DEMO
+# Usage: bad_options.sh FUMBLO_SIM FUMBLO_KEYBOARD FUMBLO FUMBLO_FIELD_DEMO FUMBLO_OSK
 set -uo pipefail
-sim=$1 keyboard=$2 app=$3 demo=$4
+sim=$1 keyboard=$2 app=$3 demo=$4 osk=$5
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -58,6 +58,11 @@ for program in "$keyboard" "$app"; do
   expect 1 "cannot open the X display :$free_x\$" "${stale_x[@]}" QT_QPA_PLATFORM=xcb "$program" --data "$work/none"
 done
 expect 1 "^fumblo-field-demo: cannot open the X display :$free_x (DISPLAY)" "${stale_x[@]}" "$demo"
+# The phone keyboard speaks Wayland itself: it names the display too.
+expect 1 "^fumblo-osk: cannot open the Wayland display wayland-stale (WAYLAND_DISPLAY)\$" "${stale_wayland[@]}" \
+  "$osk" --data "$work/none"
+expect 1 "^fumblo-osk: cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)\$" \
+  "${nodisplay[@]}" "XDG_RUNTIME_DIR=$runtime" "$osk" --data "$work/none"
 [ -d "$work/none" ] && fail "a program that could not open its display made its data folder"
 
 # With a stale Wayland socket beside an X display that answers, the window
