@@ -91,6 +91,10 @@ expect 2 "--theme takes one of" "${nodisplay[@]}" "$keyboard" --data "$work/them
 expect 2 "--cap takes one of" "${nodisplay[@]}" "$keyboard" --data "$work/theme" --cap square --screenshot "$work/x.png"
 expect 2 "--scale takes" "${nodisplay[@]}" "$keyboard" --data "$work/theme" --scale -1 --screenshot "$work/x.png"
 [ ! -e "$work/theme" ] || ! grep -rqa Mint "$work/theme" || fail "the refused theme was stored"
+expect 2 "--size takes a width and a height" "${nodisplay[@]}" "$app" --data "$work/app" --size 10x10 --screenshot "$work/x.png"
+expect 2 "--size takes a width and a height" "${nodisplay[@]}" "$app" --data "$work/app" --size wide --screenshot "$work/x.png"
+expect 2 "--dark and --light cannot both" "${nodisplay[@]}" "$app" --data "$work/app" --dark --light --screenshot "$work/x.png"
+[ ! -e "$work/x.png" ] || fail "a refused option still drew a picture"
 
 : >"$work/empty.txt"
 printf '  \n\n \n' >"$work/blank.txt"
