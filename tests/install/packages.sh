@@ -97,8 +97,9 @@ printf '#!/bin/sh\nexec /usr/bin/update-alternatives --root "%s" "$@"\n' "$root"
 chmod +x "$work/bin/update-alternatives"
 alternatives() { PATH=$work/bin:$PATH "$@"; }
 alternatives sh "$work/control/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log"; fail "postinst configure"; }
-alternatives update-alternatives --query Phosh-OSK | grep -q "Value: /usr/share/fumblo/phosh/sm.puri.OSK0.desktop" ||
-  fail "postinst did not offer the Phosh-OSK alternative"
+alternatives update-alternatives --query Phosh-OSK >"$work/query.log" 2>&1
+grep -q "Value: /usr/share/fumblo/phosh/sm.puri.OSK0.desktop" "$work/query.log" ||
+  fail "postinst did not offer the Phosh-OSK alternative: $(cat "$work/postinst.log" "$work/query.log")"
 [ "$(readlink "$root/usr/share/applications/sm.puri.OSK0.desktop")" = /etc/alternatives/Phosh-OSK ] &&
   [ "$(readlink "$root/etc/alternatives/Phosh-OSK")" = /usr/share/fumblo/phosh/sm.puri.OSK0.desktop ] ||
   fail "the Phosh-OSK link does not lead to the keyboard's entry"
