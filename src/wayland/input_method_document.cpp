@@ -7,6 +7,8 @@
 namespace fumblo {
 namespace {
 
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
 // text-input content hints and purposes.
 constexpr uint32_t kHintLowercase = 0x8;
 constexpr uint32_t kHintHiddenText = 0x40;
@@ -15,10 +17,47 @@ enum Purpose : uint32_t {
   normal = 0, alpha, digits, number, phone, url, email, name, password, pin, date, time, datetime, terminal
 };
 
-constexpr std::string_view kNoBreakSpace = "\u00A0";
 
-bool sameTail(std::string_view a, std::string_view b) { return utf8Tail(a) == utf8Tail(b); }
-bool sameHead(std::string_view a, std::string_view b) { return utf8Head(a) == utf8Head(b); }
+// The text before the cursor as a browser's editable element may tell it:
+// it drops a space between words where the typing began (a space left at
+// the end of a block, then typed after). The spaces at its end still count:
+// they are what a BackSpace would delete.
+std::string withoutInnerSpaces(std::string_view text) {
+  std::string out;
+  size_t trailing = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool nbsp = text.substr(i).starts_with(kNoBreakSpace);
+    if (text[i] == ' ' || nbsp) {
+      ++trailing;
+      i += nbsp ? kNoBreakSpace.size() : 1;
+      continue;
+    }
+    trailing = 0;
+    out += text[i++];
+  }
+  out.append(trailing, ' ');
+  return out;
+}
+bool sameTail(std::string_view a, std::string_view b) {
+  const std::string_view tailA = utf8Tail(a), tailB = utf8Tail(b);
+  return tailA == tailB || withoutInnerSpaces(tailA) == withoutInnerSpaces(tailB);
+}
+// The text after the cursor without the spaces around it: a browser's
+// editable element shows a space at the end of a block only while text
+// follows it, and tells it or leaves it out as it lays the text out.
+std::string_view withoutOuterSpaces(std::string_view text) {
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    for (const std::string_view space : {std::string_view(" "), kNoBreakSpace}) {
+      if (text.starts_with(space)) text.remove_prefix(space.size()), trimmed = true;
+      if (text.ends_with(space)) text.remove_suffix(space.size()), trimmed = true;
+    }
+  }
+  return text;
+}
+bool sameHead(std::string_view a, std::string_view b) {
+  return withoutOuterSpaces(utf8Head(a)) == withoutOuterSpaces(utf8Head(b));
+}
 
 std::u32string codePoints(std::string_view text) {
   std::u32string out;
@@ -76,7 +115,7 @@ bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& te
     // A browser may tell a preedit it showed as if it were text.
     Around shown = text;
     shown.before += preedit;
-    if (sameAround(field, shown)) return true;
+    if (sameAround(field, shown) || windowOfOnly(field, shown)) return true;
     // Or, while the preedit shows, take it out of its text from before the
     // preedit was there: as many characters go from after the cursor.
     if (preedit_.empty()) return false;
@@ -88,6 +127,26 @@ bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& te
 
 bool InputMethodDocument::sameText(const Around& field, const Around& predicted) {
   return field.before + field.selected + field.after == predicted.before + predicted.selected + predicted.after;
+}
+
+bool InputMethodDocument::windowOf(const Around& field, const Around& text) {
+  if (field.selected != text.selected || !text.before.ends_with(field.before) ||
+      !text.after.starts_with(field.after)) {
+    return false;
+  }
+  // A window begins at a line's or a word's start (a sentence begins after
+  // a space), and ends at a line's end, or where the text after the cursor
+  // goes on (an after that stops short is text deleted, otherwise).
+  const std::string_view outside = std::string_view(text.before).substr(0, text.before.size() - field.before.size());
+  const std::string_view beyond = std::string_view(text.after).substr(field.after.size());
+  const bool begins = outside.empty() || outside.back() == '\n' || outside.back() == ' ';
+  const bool ends = beyond.empty() || beyond.front() == '\n' || !field.after.empty();
+  return begins && ends;
+}
+
+bool InputMethodDocument::windowOfOnly(const Around& field, const Around& text) const {
+  // A window the field's last known text shows as well tells nothing new.
+  return windowOf(field, text) && !(known_ && windowOf(field, withPlainSpaces(*known_)));
 }
 
 bool InputMethodDocument::masked(std::string_view text) {
@@ -115,6 +174,12 @@ bool InputMethodDocument::sameAround(const Around& field, const Around& predicte
 void InputMethodDocument::reset(const FieldState& state) {
   leave();
   state_ = state;
+  // Nothing is owed by the new field, and nothing of the last one's ways is
+  // taken for it.
+  toldSinceRequest_ = true;
+  pace_ = Pace::unknown;
+  promptAnswers_ = 0;
+  keyTicket_ = 0;
   known_ = split(state);
   former_.clear();
   masked_ = known_ && masked(*state.text);
@@ -147,6 +212,7 @@ void InputMethodDocument::answered(size_t count) {
 bool InputMethodDocument::fieldSaid(const FieldState& state) {
   state_ = state;
   toldSinceRequest_ = true;
+  lastToldAt_ = queue_.now();
   std::optional<Around> said = split(state);
   if (said && masked(*state.text)) masked_ = true;
   if (said) {
@@ -161,7 +227,9 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
         const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
-        setKnown(std::move(said));
+        // The keyboard's own text stands for the field's where they differ
+        // in nothing the keyboard looks at (the spaces after the cursor).
+        setKnown(predicted);
         answered(i + 1);
         if (confirmsAnEdit) answeredPromptly();
         return false;
@@ -172,7 +240,9 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       // edit, and a masked field tells only how long its text is. The
       // keyboard's own text stands for the field's.
       const Around plainPredicted = withPlainSpaces(*predicted);
-      const bool told = tellsWithPreedit(plainSaid, plainPredicted);
+      // Some fields (LibreOffice, a browser's text area) tell only a window
+      // of their text: the keyboard's own text stands for it.
+      const bool told = tellsWithPreedit(plainSaid, plainPredicted) || windowOfOnly(plainSaid, plainPredicted);
       const bool cursorLags = !told && sameText(plainSaid, plainPredicted);
       if (told || cursorLags || (masked_ && sameLengths(*said, *predicted))) {
         if (cursorLags) answeredLate();
@@ -186,6 +256,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
     // text from before it, or with a preedit it showed, so the edits on
     // their way still count.
     const bool unchanged = known_ && (tellsWithPreedit(plainSaid, withPlainSpaces(*known_)) ||
+                                      windowOf(plainSaid, withPlainSpaces(*known_)) ||
                                       (masked_ && sameLengths(*said, *known_)));
     if (unchanged) {
       if (predicted_.empty()) return false;
@@ -234,8 +305,8 @@ void InputMethodDocument::answeredLate() {
   if (isPrivate() || commitTicket_ <= answered_ || keyTicket_ > answered_) return;
   // GTK may tell a key's result twice, the second time after the next
   // commit went out: that is no sign of a late field.
-  if (keyTicket_ == answered_) return;
-  answersLate_ = true;
+  if (keyTicket_ != 0 && keyTicket_ == answered_) return;
+  pace_ = Pace::late;
   promptAnswers_ = 0;
 }
 
@@ -244,14 +315,30 @@ bool InputMethodDocument::deletionWaits() const { return keys_.holding() && dele
 void InputMethodDocument::confirmBeforeDeleting() {
   deletionTicket_ = made_;
   unchangedAnswers_ = 0;
-  keys_.barrier(made_, kConfirmWait, [this] {
+  keys_.barrier(made_, kConfirmWait, unlessStalled(kConfirmWait, [this] {
     // A field that told its text unchanged refused what the BackSpace
     // would delete; one that said nothing may just be slow.
-    if (unchangedAnswers_ == 0) return true;
+    if (unchangedAnswers_ == 0) return KeyOutbox::OnTimeout::proceed;
     contradicted();
-    return false;
-  });
+    return KeyOutbox::OnTimeout::drop;
+  }));
   askWhileHeld();
+}
+
+std::function<KeyOutbox::OnTimeout()> InputMethodDocument::unlessStalled(
+    double timeout, std::function<KeyOutbox::OnTimeout()> otherwise) {
+  auto waited = std::make_shared<double>(0);
+  return [this, timeout, waited, otherwise = std::move(otherwise)] {
+    *waited += timeout;
+    // Asked every kAskEvery, a running field answers within that.
+    const bool silent = queue_.now() - lastToldAt_ >= std::min(timeout, 2 * kAskEvery);
+    // Only a field that has told its current text in time, again and again,
+    // is known to answer: a silence from a field that answers late or only
+    // now and then (browsers) tells nothing.
+    const bool answers = known_ && pace_ == Pace::prompt;
+    if (answers && silent && *waited < kStalledFieldWait) return KeyOutbox::OnTimeout::wait;
+    return otherwise();
+  };
 }
 
 void InputMethodDocument::requested() {
@@ -265,15 +352,16 @@ void InputMethodDocument::askWhileHeld() {
   // text with it a moment later.
   probe_ = queue_.after(kAskEvery, [this] {
     if (!keys_.holding() || predicted_.empty()) return;
+    requested();  // first: the field may answer at once
     channel_.commit();
-    requested();
     askWhileHeld();
   });
 }
 
 void InputMethodDocument::answeredPromptly() {
-  if (isPrivate() || ++promptAnswers_ < kPromptAnswersToTrust || !answersLate_) return;
-  answersLate_ = false;
+  if (isPrivate() || pace_ == Pace::prompt) return;
+  if (++promptAnswers_ < kPromptAnswersToTrust) return;
+  pace_ = Pace::prompt;
   // Committed now, the syllable is rewritten like any other from here on.
   commitPreedit();
 }
@@ -303,7 +391,8 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
     sentUpTo(ticket);
     requested();
   });
-  keys_.barrier(made_, kKeyAnswerWait);
+  keys_.barrier(made_, kKeyAnswerWait,
+                unlessStalled(kKeyAnswerWait, [] { return KeyOutbox::OnTimeout::proceed; }));
   askWhileHeld();
 }
 
@@ -328,8 +417,8 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     sentUpTo(ticket);
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
+    requested();  // first: the field may answer at once
     channel_.commit();
-    requested();
   });
   if (preedit_.empty()) {
     idleCommit_.cancel();
@@ -428,7 +517,7 @@ void InputMethodDocument::compose(const std::string& text) {
   }
 }
 
-bool InputMethodDocument::composesInPreedit() const { return isPrivate() || answersLate_; }
+bool InputMethodDocument::composesInPreedit() const { return isPrivate() || pace_ != Pace::prompt; }
 
 void InputMethodDocument::adjustTextPosition(int offset) {
   if (offset == 0) return;

@@ -81,11 +81,18 @@ class InputMethodDocument final : public TextDocument {
   // How long requests wait for a field to answer a key before they go anyway.
   static constexpr double kKeyAnswerWait = 0.25;
 
-  // A syllable left in the preedit this long is committed: a program reads
-  // its field's text without the preedit (a chat's send button would send
-  // the message without its last syllable).
-  static constexpr double kPreeditCommitAfter = 1.0;
-  // Prompt answers in a row that show a field applies commits at once.
+  // A syllable left in the preedit this long is committed: a program acts
+  // on its field's text without the preedit (a chat's send button sends the
+  // message without its last syllable, a save leaves it out, and GTK,
+  // browsers and foot drop a preedit when the focus moves on), and a person
+  // reaches a button or another field 0.3 s after the last tap at the
+  // soonest. Taps within a word come faster than this (a slow typist's
+  // 240 ms apart too), so the syllable is rewritten in the preedit while it
+  // is typed: a rewrite of committed text takes a BackSpace, which browsers
+  // apply after the commits around it.
+  static constexpr double kPreeditCommitAfter = 0.25;
+  // Prompt answers in a row that show a field applies commits at once
+  // (browsers now and then answer one or two promptly).
   static constexpr int kPromptAnswersToTrust = 4;
   // While edits wait for the field's answer, it is asked again this often.
   static constexpr double kAskEvery = 0.04;
@@ -96,6 +103,12 @@ class InputMethodDocument final : public TextDocument {
   // How long the field's answer to a request that predicts nothing (a
   // preedit) is waited for.
   static constexpr double kAnswerWait = 0.5;
+  // A field that tells its text but has gone silent (its program is busy or
+  // stopped) is waited for this long before what waits for its answer goes
+  // anyway: sent meanwhile, a key would be applied after the requests
+  // behind it once the program runs again (toolkits apply the protocol's
+  // requests as they read them, keys later).
+  static constexpr double kStalledFieldWait = 3.0;
 
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
@@ -132,7 +145,9 @@ class InputMethodDocument final : public TextDocument {
     return !predicted_.empty() || (!toldSinceRequest_ && queue_.now() - lastRequestAt_ < kAnswerWait);
   }
   const std::string& preedit() const { return preedit_; }
-  bool answersLate() const { return answersLate_; }
+  bool answersLate() const { return pace_ == Pace::late; }
+  // Whether the field has shown that it applies commits at once.
+  bool answersPromptly() const { return pace_ == Pace::prompt; }
 
  private:
   // The text around the cursor, split where the field's selection lies.
@@ -149,6 +164,12 @@ class InputMethodDocument final : public TextDocument {
   bool tellsWithPreedit(const Around& field, const Around& text) const;
   // The same text, wherever the cursor is.
   static bool sameText(const Around& field, const Around& predicted);
+  // Whether the field tells a window of the text (its line, its sentence):
+  // the end of the text before the cursor, the selection and the start of
+  // the text after it.
+  static bool windowOf(const Around& field, const Around& text);
+  // A window of text that tells it from the field's last known text.
+  bool windowOfOnly(const Around& field, const Around& text) const;
   // The field's text is now next; the one before joins the former texts.
   void setKnown(std::optional<Around> next);
   // What the field shows once it applied everything sent.
@@ -209,15 +230,24 @@ class InputMethodDocument final : public TextDocument {
   static constexpr size_t kRecentPreedits = 4;
   std::deque<std::string> recentPreedits_;  // the last ones shown
   bool masked_ = false;    // the field answered with masked text
-  // Fields answer commits late: the last evidence, kept from field to
-  // field (the first field may well be a browser's).
-  bool answersLate_ = true;
+  // How the field answers commits. Every field starts out unknown, and its
+  // syllables stay preedit (committed when left alone) until its answers
+  // show that it applies commits at once: a rewrite of committed text takes
+  // a BackSpace, which a late field (a browser) applies after the commits
+  // around it.
+  enum class Pace { unknown, prompt, late };
+  Pace pace_ = Pace::unknown;
   int promptAnswers_ = 0;  // in a row, since the last late one
   uint64_t deletionTicket_ = 0;  // the edit a waiting BackSpace follows
   int unchangedAnswers_ = 0;  // since that BackSpace began to wait
   TaskHandle probe_;
   // Requests sent, and whether the field has spoken since the last one.
   void requested();
+  // What a barrier does on time-out while the field has told nothing for
+  // that long: it waits on, up to kStalledFieldWait, else does otherwise.
+  std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout,
+                                                      std::function<KeyOutbox::OnTimeout()> otherwise);
+  Instant lastToldAt_ = kDistantPast;
   Instant lastRequestAt_ = kDistantPast;
   bool toldSinceRequest_ = true;
 };

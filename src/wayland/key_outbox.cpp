@@ -34,8 +34,8 @@ void KeyOutbox::run(std::function<void()> request) {
   flush();
 }
 
-void KeyOutbox::barrier(uint64_t ticket, double timeout, std::function<bool()> proceed) {
-  pending_.push_back(Barrier{ticket, timeout, std::move(proceed)});
+void KeyOutbox::barrier(uint64_t ticket, double timeout, std::function<OnTimeout()> decide) {
+  pending_.push_back(Barrier{ticket, timeout, std::move(decide)});
   flush();
 }
 
@@ -54,6 +54,22 @@ void KeyOutbox::resume() {
   settle_.cancel();
   hold_ = Hold::none;
   flush();
+}
+
+void KeyOutbox::armBarrier(double timeout, std::function<OnTimeout()> decide) {
+  settle_ = queue_.after(timeout, [this, timeout, decide = std::move(decide)] {
+    switch (decide ? decide() : OnTimeout::proceed) {
+      case OnTimeout::proceed:
+        resume();
+        break;
+      case OnTimeout::drop:
+        dropQueued();
+        break;
+      case OnTimeout::wait:
+        armBarrier(timeout, decide);
+        break;
+    }
+  });
 }
 
 void KeyOutbox::dropQueued() {
@@ -109,13 +125,7 @@ void KeyOutbox::flush() {
       if (barrier->ticket <= released_) continue;
       hold_ = Hold::barrier;
       heldTicket_ = barrier->ticket;
-      settle_ = queue_.after(barrier->timeout, [this, proceed = barrier->proceed] {
-        if (proceed && !proceed()) {
-          dropQueued();
-        } else {
-          resume();
-        }
-      });
+      armBarrier(barrier->timeout, barrier->decide);
     } else if (const auto* key = std::get_if<Key>(&item)) {
       if (!uploaded_) {
         pending_.push_front(*key);

@@ -54,12 +54,15 @@ class KeyOutbox {
   // Runs a request to the field in its place among the keys: at once when
   // nothing waits, else after the keys before it.
   void run(std::function<void()> request);
+  // What a barrier that timed out does with what waits behind it.
+  enum class OnTimeout { proceed, drop, wait };
   // Holds what follows until released or timed out: a program may apply
   // the protocol's requests as they arrive but keys only later, so a request
   // sent right after a key could overtake it. Tickets rise; releasing one
   // releases every barrier with a ticket up to it. On time-out, what waits
-  // goes on, unless proceed (asked then) says it must be dropped.
-  void barrier(uint64_t ticket, double timeout, std::function<bool()> proceed = {});
+  // goes on, unless decide (asked then) says it must be dropped, or that
+  // the barrier holds for another timeout.
+  void barrier(uint64_t ticket, double timeout, std::function<OnTimeout()> decide = {});
   void release(uint64_t ticket);
   // Runs done once the compositor has handled everything sent so far (and
   // so has sent everything it had for this program before), unless the
@@ -77,7 +80,7 @@ class KeyOutbox {
   struct Barrier {
     uint64_t ticket;
     double timeout;
-    std::function<bool()> proceed;
+    std::function<OnTimeout()> decide;
   };
   enum class Hold { none, keymap, barrier, reuse };
   struct Key {
@@ -89,6 +92,7 @@ class KeyOutbox {
   using Item = std::variant<Upload, Barrier, Key, Character, std::function<void()>>;
   void resume();
   void flush();
+  void armBarrier(double timeout, std::function<OnTimeout()> decide);
   void upload();
   // Sends c's key, or holds the outbox (putting c back first) while its
   // key is being made.

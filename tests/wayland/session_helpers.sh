@@ -1,7 +1,9 @@
 # What the end-to-end runs on a headless compositor share, sourced by the
 # tests and benchmarks: a private runtime folder and session bus, and
-# helpers. Defines tmp, pids, fail, await, start_driver (the driver, $driver,
-# as a coprocess), drive (one driver command, answered "ok"), bus (a call to
+# helpers. Defines tmp, pids, fail, await, check and all_right (results
+# gathered to the end), start_driver (the driver, $driver, as a coprocess),
+# drive (one driver command, answered "ok"), focus_on (a tap that gives a
+# field the focus), bus (a call to
 # the keyboard's sm.puri.OSK0 service), visible (whether the panel shows),
 # activations (the fields the keyboard was given),
 # start_editor and expect_doc (the GTK 4 print editor, read back) and
@@ -31,6 +33,20 @@ await() {
   fail "timed out waiting for $what"
 }
 
+# A session that tries every case before it fails: check WHAT GOT WANT
+# tells whether GOT is WANT and keeps what was wrong; all_right fails with
+# all of it, if anything was.
+wrong=()
+check() {
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "WRONG: $1: '$2', expected '$3'"
+    wrong+=("$1: '$2', expected '$3'")
+  fi
+}
+all_right() { ((${#wrong[@]} == 0)) || fail "$(printf '%s; ' "${wrong[@]}")"; }
+
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY
@@ -52,6 +68,21 @@ start_driver() {
 drive() {
   echo "$*" >&"${DRIVER[1]}"
   read -r -t 20 line <&"${DRIVER[0]}" && [ "$line" = ok ] || fail "driver: $*"
+}
+# focus_on X Y READY...: taps X Y until READY... holds (the program took the
+# focus and the keyboard was given its field), again as a person would if a
+# busy program missed the tap, but never within the double-click time.
+focus_on() {
+  local x=$1 y=$2
+  shift 2
+  for _ in 1 2 3 4 5; do
+    drive click "$x" "$y"
+    for _ in $(seq 1 20); do
+      "$@" && return 0
+      sleep 0.1
+    done
+  done
+  fail "timed out waiting for the focus after a tap at $x $y ($*)"
 }
 # The keyboard (started with --trace, its output in $tmp/osk.log) counts the
 # fields it was given: a field is ready for taps once it has one more than

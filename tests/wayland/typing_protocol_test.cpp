@@ -415,7 +415,7 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
   field.document.insertText("ㄱ");
   queue.advance(InputMethodDocument::kPreeditCommitAfter / 2);
   EXPECT_EQ(field.preedit, "ㄱ");
-  queue.advance(InputMethodDocument::kPreeditCommitAfter / 2);
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);
   EXPECT_EQ(field.before, "아녀 ㄱ");
   EXPECT_EQ(field.preedit, "");
   EXPECT_EQ(field.document.contextBeforeInput(), "아녀 ㄱ");
@@ -426,7 +426,8 @@ TEST(InputMethodDocument, APrivateFieldComposesTheLastSyllableAsPreedit) {
 TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   ManualQueue queue;
   LaggingField field(queue);
-  field.document.reset({"", 0, 0, 0, 0});
+  field.purpose = 8;  // a password field composes in the preedit
+  field.document.reset({"", 0, 0, 0, field.purpose});
   EXPECT_FALSE(field.document.awaitsAnswer());
   field.holdsAnswers = true;
   field.document.insertText("ㄱ");  // a preedit: nothing predicted
@@ -443,17 +444,20 @@ TEST(InputMethodDocument, WhatAFieldSaysOwingNoAnswerIsItsOwnNews) {
   EXPECT_TRUE(field.document.awaitsAnswer());
   field.releaseAnswers();
   EXPECT_FALSE(field.document.awaitsAnswer());
-  // A preedit the field never answers is given up on.
+  // A preedit the field never answers is given up on (here one taken back
+  // before it would be committed).
   field.silent = true;
   field.document.insertText("ㄴ");
+  field.document.deleteBackward();
+  ASSERT_EQ(field.preedit, "");
   EXPECT_TRUE(field.document.awaitsAnswer());
   queue.advance(InputMethodDocument::kAnswerWait);
   EXPECT_FALSE(field.document.awaitsAnswer());
   // Its text told again is no change of its own; a cursor moved is one,
   // even while an answer is owed.
-  EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3}));
+  EXPECT_FALSE(field.document.fieldSaid({"ㄱ", 3, 3, 0, field.purpose}));
   field.document.insertText("ㄷ");
-  EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0}));
+  EXPECT_TRUE(field.document.fieldSaid({"ㄱ", 0, 0, 0, field.purpose}));
 }
 
 // A syllable left alone is committed only once the compositor has told all
@@ -463,7 +467,8 @@ TEST(InputMethodDocument, ASyllableLeftAloneIsNeverCommittedIntoTheNextField) {
   for (const bool focusLeft : {false, true}) {
     ManualQueue queue;
     LaggingField field(queue);
-    field.document.reset({"", 0, 0});
+    field.purpose = 8;  // a password field composes in the preedit
+    field.document.reset({"", 0, 0, 0, field.purpose});
     field.document.insertText("가");
     ASSERT_EQ(field.preedit, "가");
     field.compositorLags = true;
@@ -475,22 +480,23 @@ TEST(InputMethodDocument, ASyllableLeftAloneIsNeverCommittedIntoTheNextField) {
   }
 }
 
-// The syllable being composed is preedit until fields have shown that they
-// apply commits at once; then every syllable is committed as it changes
-// (some toolkits drop a preedit when the focus moves on). A field that
-// answers a commit with the text from before it (a browser, which also
-// applies keys late) turns the preedit on again: its answer is no news, and
-// a key rewrites only text the field has shown it holds.
+// A field's syllable is preedit until the field has shown that it applies
+// commits at once; then every syllable is committed as it changes (GTK and
+// foot drop a preedit when the focus moves on, and a program acts on its
+// text without it). A field that answers a commit with the text from before
+// it (a browser, which also applies keys late) turns the preedit on again:
+// its answer is no news, and a key rewrites only text the field has shown it
+// holds. Each field starts out unknown, whatever the one before it did.
 TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   ManualQueue queue;
   LaggingField field(queue);
   field.document.reset({"", 0, 0});
-  EXPECT_TRUE(field.document.answersLate());  // nothing known yet
+  EXPECT_FALSE(field.document.answersPromptly());
   field.document.insertText("가");
   EXPECT_EQ(field.preedit, "가");
   // Each commit answered at once, a few times in a row.
   for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
-  EXPECT_FALSE(field.document.answersLate());
+  EXPECT_TRUE(field.document.answersPromptly());
   field.document.insertText("다");
   EXPECT_EQ(field.before, "가" + std::string(InputMethodDocument::kPromptAnswersToTrust, ' ') + "다");
   EXPECT_EQ(field.preedit, "");
@@ -518,6 +524,8 @@ TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   field.document.reset({"", 0, 0});
   field.before.clear();
   field.document.insertText("ㄹ");
+  EXPECT_EQ(field.preedit, "ㄹ");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);  // left alone: committed
   EXPECT_TRUE(field.document.answersLate());
   EXPECT_EQ(field.document.contextBeforeInput(), "ㄹ");  // its answer still says ""
   field.document.replaceBackward(1, "라");
@@ -535,6 +543,19 @@ TEST(InputMethodDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   queue.advance(InputMethodDocument::kPreeditCommitAfter);
   EXPECT_EQ(field.before, "라마");
   EXPECT_EQ(field.document.contextBeforeInput(), "라마");
+  // The browser catches up: prompt answers in a row turn the preedit off.
+  field.stale = false;
+  for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) field.document.insertText(" ");
+  EXPECT_TRUE(field.document.answersPromptly());
+  // A late field's ways are not taken for the next one.
+  field.stale = true;
+  field.document.insertText("ㄱ");
+  ASSERT_TRUE(field.document.answersLate());
+  field.stale = false;
+  field.before.clear();
+  field.document.reset({"", 0, 0});
+  EXPECT_FALSE(field.document.answersLate());
+  EXPECT_FALSE(field.document.answersPromptly());
 }
 
 // A full field refuses a jamo. The keyboard, which took the jamo as typed,
@@ -586,6 +607,58 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
   }
 }
 
+// Fields tell parts of their text as they lay it out: a browser's editable
+// element leaves out a space after the cursor at the end of a block, and a
+// text area (or LibreOffice) tells only the line (or sentence) the cursor is
+// in. Neither is the user's edit: the word goes on being composed.
+TEST(InputMethodDocument, AFieldThatTellsPartOfItsTextIsNotTheUser) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"굵게 ", 6, 6});
+  field.document.insertText("안");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게안", 9, 9}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "굵게안");
+  EXPECT_EQ(field.document.contextAfterInput(), " ");
+  field.document.insertText(" ");  // committed: 안 and the space
+  EXPECT_FALSE(field.document.fieldSaid({"굵게안 ", 10, 10}));
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.document.contextAfterInput(), " ");
+  // Typing after a space at the end of a block, the browser drops the space.
+  field.document.reset({"굵게 ", 7, 7});
+  field.document.insertText("ㅇ");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게ㅇ", 9, 9}));
+  field.document.replaceBackward(1, "아");
+  EXPECT_FALSE(field.document.fieldSaid({"굵게아", 9, 9}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "굵게 아");
+  // A space at the cursor still counts: it is what a BackSpace deletes.
+  EXPECT_TRUE(field.document.fieldSaid({"굵게", 6, 6}));
+
+  field.document.reset({"가\n", 4, 4});
+  field.document.insertText("ㄴ");
+  queue.advance(InputMethodDocument::kPreeditCommitAfter);  // left alone: committed
+  ASSERT_EQ(field.document.unanswered(), 1u);
+  EXPECT_FALSE(field.document.fieldSaid({"ㄴ", 3, 3}));  // its line only
+  EXPECT_EQ(field.document.unanswered(), 0u);
+  EXPECT_EQ(field.document.contextBeforeInput(), "가\nㄴ");
+  // LibreOffice: the sentence being typed, with the preedit in it; a
+  // window that could begin inside a word is no window.
+  field.document.reset({"안녕.", 7, 7});
+  field.document.insertText(" ");
+  EXPECT_FALSE(field.document.fieldSaid({"안녕. ", 8, 8}));
+  field.document.insertText("ㅂ");
+  EXPECT_FALSE(field.document.fieldSaid({"ㅂ", 3, 3}));
+  field.document.replaceBackward(1, "바");
+  EXPECT_FALSE(field.document.fieldSaid({"바", 3, 3}));
+  EXPECT_EQ(field.document.contextBeforeInput(), "안녕. 바");
+  EXPECT_TRUE(field.document.fieldSaid({"녕. 바", 8, 8}));
+  // A line that ends short of the text after the cursor is an edit.
+  field.document.reset({"ab", 1, 1});
+  field.document.insertText("c");
+  EXPECT_TRUE(field.document.fieldSaid({"ac", 2, 2}));
+  EXPECT_EQ(field.document.contextAfterInput(), "");
+}
+
 // Firefox under load: a preedit in the middle of the text is answered with
 // the text from before it, less as many characters after the cursor.
 TEST(InputMethodDocument, ABrowserThatCutsThePreeditOutOfItsOldTextIsNotTheUser) {
@@ -593,19 +666,22 @@ TEST(InputMethodDocument, ABrowserThatCutsThePreeditOutOfItsOldTextIsNotTheUser)
   LaggingField field(queue);
   field.silent = true;
   field.document.reset({"hi", 1, 1});
+  field.document.insertText(" ");
+  field.document.fieldSaid({"hi", 1, 1});  // the text from before: a late field
+  field.document.fieldSaid({"h i", 2, 2});
   field.document.insertText("ㄴ");
   ASSERT_EQ(field.preedit, "ㄴ");
-  field.document.fieldSaid({"h", 1, 1});
+  field.document.fieldSaid({"h ", 2, 2});
   field.document.replaceBackward(1, "나");
   EXPECT_EQ(field.preedit, "나");
-  EXPECT_EQ(field.document.contextBeforeInput(), "h나");
+  EXPECT_EQ(field.document.contextBeforeInput(), "h 나");
   EXPECT_EQ(field.document.contextAfterInput(), "i");
   // Once the syllable is committed, a character gone from after the cursor
   // is the user's edit.
   queue.advance(InputMethodDocument::kPreeditCommitAfter);
   ASSERT_EQ(field.preedit, "");
-  field.document.fieldSaid({"h나", 4, 4});
-  EXPECT_EQ(field.document.contextBeforeInput(), "h나");
+  field.document.fieldSaid({"h 나", 5, 5});
+  EXPECT_EQ(field.document.contextBeforeInput(), "h 나");
   EXPECT_EQ(field.document.contextAfterInput(), "");
 }
 
@@ -735,6 +811,77 @@ TEST(InputMethodDocument, AFieldThatNeverAnswersStillGetsEveryEditInOrder) {
   EXPECT_EQ(field.shown(), expected);
   EXPECT_LE(field.document.unanswered(), InputMethodDocument::kMaxUnanswered);
   EXPECT_EQ(field.document.contextBeforeInput(), std::string(utf8Tail(expected)));
+}
+
+// A program that stops for a while (busy, or stopped by the system) applies
+// the protocol's requests as soon as it runs again and keys only after them:
+// what waits behind a key waits for the program however long it stops, so
+// nothing overtakes the key, and the text comes out exactly as typed.
+TEST(InputMethodDocument, AFieldThatStopsAWhileGetsEveryEditInOrder) {
+  for (const double stop : {0.5, 2.0, InputMethodDocument::kStalledFieldWait - 0.5}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.document.reset({"", 0, 0});
+    std::string expected;
+    for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) {
+      field.document.insertText("a");  // answered at once: a field that answers
+      expected += "a";
+    }
+    ASSERT_TRUE(field.document.answersPromptly());
+    for (int i = 0; i < 3; ++i) {
+      field.document.insertText("ㄱ");
+      field.document.replaceBackward(1, "가");
+      queue.advance(InputMethodDocument::kAskEvery);
+      field.runKeys();
+      expected += "가";
+    }
+    ASSERT_EQ(field.document.contextBeforeInput(), expected);
+    const std::string beforeStop = expected;
+    field.holdsAnswers = true;  // stopped: it tells nothing and runs no keys
+    for (double at = 0; at < stop; at += 0.18) {
+      field.document.insertText("ㄱ");
+      queue.advance(0.06);
+      field.document.replaceBackward(1, "가");
+      queue.advance(0.06);
+      field.document.replaceBackward(1, "각");
+      queue.advance(0.06);
+      expected += "각";
+    }
+    queue.advance(stop - queue.now() + 1);
+    EXPECT_EQ(field.before, beforeStop + "ㄱ") << stop;  // nothing went past the first BackSpace
+    field.holdsAnswers = false;
+    field.releaseAnswersInTurn();
+    for (int i = 0; i < 200 && field.document.unanswered() > 0; ++i) {
+      field.runKeys();
+      queue.advance(InputMethodDocument::kAskEvery);
+    }
+    EXPECT_EQ(field.shown(), expected) << stop;
+    EXPECT_EQ(field.document.contextBeforeInput(), expected) << stop;
+  }
+}
+
+// A silence means a field is busy or stopped only where it has answered
+// every edit in time: one that answers late or now and then (a browser) is
+// not waited for longer than before.
+TEST(InputMethodDocument, OnlyAFieldThatAnswersInTimeIsWaitedForWhenSilent) {
+  for (const bool late : {false, true}) {
+    ManualQueue queue;
+    LaggingField field(queue);
+    field.stale = late;
+    field.document.reset({"", 0, 0});
+    for (int i = 0; i < InputMethodDocument::kPromptAnswersToTrust; ++i) {
+      field.document.insertText(" ");
+      field.catchUp();
+    }
+    ASSERT_EQ(field.document.answersPromptly(), !late);
+    field.document.insertText("ㄱ");
+    queue.advance(InputMethodDocument::kPreeditCommitAfter);  // committed
+    field.catchUp();
+    field.holdsAnswers = true;  // from here on the field says nothing
+    field.document.replaceBackward(1, "가");
+    queue.advance(InputMethodDocument::kConfirmWait + InputMethodDocument::kKeyAnswerWait + 0.01);
+    EXPECT_EQ(field.keys.holding(), !late) << late;
+  }
 }
 
 // Taps far faster than the field answers: the rewrites wait behind each

@@ -14,6 +14,8 @@
 //   click X Y          tap a point of the screen, in points
 //   sleep MS           wait (gestures that need holding)
 //   ctrl LETTER        press ctrl+LETTER
+//   super ARROW        press super+left or super+right (tiles the focused
+//                      window on wlroots compositors that bind it)
 // Prints "ok" after each command, once the compositor has handled it.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -170,6 +172,10 @@ class Driver {
       std::string letter;
       in >> letter;
       ctrl(letter);
+    } else if (command == "super") {
+      std::string arrow;
+      in >> arrow;
+      super(arrow);
     } else {
       throw std::invalid_argument("unknown command " + command);
     }
@@ -234,14 +240,24 @@ class Driver {
     wl_display_roundtrip(display_);
   }
 
-  // A plain US keymap, sent once (KWin's fake keys use its own).
   void ctrl(const std::string& letter) {
+    constexpr uint32_t kControlMask = 1u << 2;  // the "Control" modifier of the us keymap
+    chord(KEY_LEFTCTRL, kControlMask, letterCode(letter));
+  }
+  void super(const std::string& arrow) {
+    if (arrow != "left" && arrow != "right") throw std::invalid_argument("super needs left or right");
+    constexpr uint32_t kSuperMask = 1u << 6;  // "Mod4", where the us keymap puts Super
+    chord(KEY_LEFTMETA, kSuperMask, arrow == "left" ? KEY_LEFT : KEY_RIGHT);
+  }
+
+  // A modifier held around one key. A plain US keymap, sent once (KWin's
+  // fake keys use its own).
+  void chord(uint32_t modifier, uint32_t modifierMask, uint32_t code) {
     if (fake_) {
-      const uint32_t code = letterCode(letter);
-      org_kde_kwin_fake_input_keyboard_key(fake_, KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_PRESSED);
+      org_kde_kwin_fake_input_keyboard_key(fake_, modifier, WL_KEYBOARD_KEY_STATE_PRESSED);
       org_kde_kwin_fake_input_keyboard_key(fake_, code, WL_KEYBOARD_KEY_STATE_PRESSED);
       org_kde_kwin_fake_input_keyboard_key(fake_, code, WL_KEYBOARD_KEY_STATE_RELEASED);
-      org_kde_kwin_fake_input_keyboard_key(fake_, KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_RELEASED);
+      org_kde_kwin_fake_input_keyboard_key(fake_, modifier, WL_KEYBOARD_KEY_STATE_RELEASED);
       return;
     }
     if (!keyboard_) throw std::runtime_error("no virtual keyboard");
@@ -265,13 +281,11 @@ class Driver {
       wl_display_roundtrip(display_);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const uint32_t code = letterCode(letter);
-    constexpr uint32_t kControlMask = 1u << 2;  // the "Control" modifier of the us keymap
-    zwp_virtual_keyboard_v1_key(keyboard_, now(), KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_modifiers(keyboard_, kControlMask, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), modifier, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, modifierMask, 0, 0, 0);
     zwp_virtual_keyboard_v1_key(keyboard_, now(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
     zwp_virtual_keyboard_v1_key(keyboard_, now(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
-    zwp_virtual_keyboard_v1_key(keyboard_, now(), KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(keyboard_, now(), modifier, WL_KEYBOARD_KEY_STATE_RELEASED);
     zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
   }
 
