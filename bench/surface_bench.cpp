@@ -1,6 +1,7 @@
 // Cost of picking a key for a touch with learning on (the designed picker
-// and the smart one with the Korean model), and of computing the complete
-// look of every cap on a page.
+// and the smart one with each page's model), of what a fired key adds for
+// the smart picker, and of computing the complete look of every cap on a
+// page.
 #include <benchmark/benchmark.h>
 
 #include "learn/learner.h"
@@ -63,19 +64,21 @@ void BM_PickHangulLearned(benchmark::State& state) {
 }
 BENCHMARK(BM_PickHangulLearned);
 
-// The smart picker in the middle of a word (ㅎㅏㄴ typed): every key of the
-// page is scored with the touch and the model. Before timing, the centre of
-// every key must pick that key, or the figure would mean nothing.
-void BM_PickHangulSmart(benchmark::State& state) {
-  Surface s(Page::hangul);
-  const std::filesystem::path model = FUMBLO_SOURCE_RESOURCES "/models/" + JamoPrior::kFileName;
-  const auto prior = JamoPrior::shared(model);
+// The smart picker in the middle of a word (ㅎㅏㄴ or "the" typed): every
+// key of the page is scored with the touch and the page's model. Before
+// timing, the centre of every key must pick that key, or the figure would
+// mean nothing.
+void pickSmart(benchmark::State& state, Page page, const std::string& name, KeyPrior::Alphabet alphabet,
+               std::initializer_list<const char*> typed) {
+  Surface s(page);
+  const std::filesystem::path model = FUMBLO_SOURCE_RESOURCES "/models/" + name;
+  const auto prior = KeyPrior::shared(model, alphabet);
   if (!prior) {
-    state.SkipWithError("the Korean model is missing");
+    state.SkipWithError("the model is missing");
     return;
   }
   s.view.setPicker(PickerChoice::smart);
-  s.view.setPrior(prior);
+  s.view.setPriors(page == Page::hangul ? prior : nullptr, page == Page::english ? prior : nullptr);
   std::vector<Point> points;
   for (const Key& key : s.view.keys()) {
     const Point centre{key.frame.midX(), key.frame.midY()};
@@ -86,7 +89,7 @@ void BM_PickHangulSmart(benchmark::State& state) {
     }
     points.push_back(centre);
   }
-  for (const char* id : {"ㅎ", "ㅏ", "ㄴ"}) {
+  for (const char* id : typed) {
     const Rect& f = s.view.keys()[*s.view.indexOf(id)].frame;
     s.view.touchesBegan({{1, {f.midX(), f.midY()}}});
     s.view.touchesEnded({{1, {f.midX(), f.midY()}}});
@@ -100,7 +103,34 @@ void BM_PickHangulSmart(benchmark::State& state) {
   state.counters["model_memory_bytes"] = static_cast<double>(prior->memoryBytes());
   state.SetLabel("goal: <= 20 us per pick, model well under 1 MB");
 }
+void BM_PickHangulSmart(benchmark::State& state) {
+  pickSmart(state, Page::hangul, KeyPrior::kFileName, KeyPrior::Alphabet::korean, {"ㅎ", "ㅏ", "ㄴ"});
+}
 BENCHMARK(BM_PickHangulSmart);
+void BM_PickEnglishSmart(benchmark::State& state) {
+  pickSmart(state, Page::english, KeyPrior::kEnglishFileName, KeyPrior::Alphabet::english, {"t", "h", "e"});
+}
+BENCHMARK(BM_PickEnglishSmart);
+
+// What each key fired adds for the smart picker: the word's keys and the
+// model's trust, weighed by the model's chance of the key.
+void BM_KeyFiredWithModel(benchmark::State& state) {
+  const auto prior = KeyPrior::shared(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kFileName,
+                                      KeyPrior::Alphabet::korean);
+  if (!prior) {
+    state.SkipWithError("the Korean model is missing");
+    return;
+  }
+  const std::vector<std::string> keys{"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", "SPACE"};
+  KeyHistory history;
+  size_t i = 0;
+  for (auto _ : state) {
+    history.fired(keys[i], Page::hangul, prior.get());
+    i = (i + 1) % keys.size();
+  }
+  benchmark::DoNotOptimize(history.modelTrust(KeyPrior::Alphabet::korean));
+}
+BENCHMARK(BM_KeyFiredWithModel);
 
 void BM_CapLooksForAPage(benchmark::State& state) {
   Surface s(Page::hangul);

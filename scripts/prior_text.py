@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Prints the Korean text of unpacked Debian packages, one piece per line.
+"""Prints the Korean (or, with --english, English) text of unpacked Debian
+packages, one piece per line.
 
-Reads every Korean message catalogue (locale/ko/LC_MESSAGES/*.mo: the
+Korean: every Korean message catalogue (locale/ko/LC_MESSAGES/*.mo: the
 translations only) and every Korean HTML page (in a "ko" folder or named
-*.ko.html), in sorted path order, so the same packages give the same text.
-Markup and scripts are dropped; what is not Hangul is left for the model
-builder to treat as the space between words.
+*.ko.html). English: every English HTML page (in an "en-US" folder or named
+*.en.html), without its preformatted blocks (program output, files, code).
+Files are read in sorted path order, so the same packages give the same
+text. Markup and scripts are dropped; what is not a letter of the language
+is left for the model builder to treat as the space between words.
 """
 import gettext
 import html.parser
@@ -14,17 +17,18 @@ import sys
 
 
 class PageText(html.parser.HTMLParser):
-    def __init__(self):
+    def __init__(self, skipped):
         super().__init__(convert_charrefs=True)
         self.lines = []
+        self.skipped = skipped
         self.skipping = 0
 
     def handle_starttag(self, tag, attrs):
-        if tag in ("script", "style"):
+        if tag in self.skipped:
             self.skipping += 1
 
     def handle_endtag(self, tag):
-        if tag in ("script", "style") and self.skipping:
+        if tag in self.skipped and self.skipping:
             self.skipping -= 1
 
     def handle_data(self, data):
@@ -41,8 +45,8 @@ def catalogue_lines(path):
         yield " ".join(catalogue[key].split())
 
 
-def page_lines(path):
-    parser = PageText()
+def page_lines(path, skipped):
+    parser = PageText(skipped)
     parser.feed(path.read_text(encoding="utf-8", errors="replace"))
     parser.close()
     return parser.lines
@@ -57,17 +61,29 @@ def korean(path):
     return False
 
 
-def main(root):
-    files = sorted(p for p in pathlib.Path(root).rglob("*") if p.is_file() and korean(p))
+def english(path):
+    if path.suffix in (".html", ".xhtml", ".htm"):
+        return "en-US" in path.parts or path.name.endswith(".en.html")
+    return False
+
+
+def main(root, wanted, skipped):
+    files = sorted(p for p in pathlib.Path(root).rglob("*") if p.is_file() and wanted(p))
     out = sys.stdout
     for path in files:
-        lines = catalogue_lines(path) if path.suffix == ".mo" else page_lines(path)
+        lines = catalogue_lines(path) if path.suffix == ".mo" else page_lines(path, skipped)
         for line in lines:
             if line:
                 out.write(line + "\n")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: prior_text.py UNPACKED-PACKAGES-DIR")
-    main(sys.argv[1])
+    args = sys.argv[1:]
+    language = english if args[:1] == ["--english"] else korean
+    args = args[1:] if language is english else args
+    if len(args) != 1:
+        sys.exit("usage: prior_text.py [--english] UNPACKED-PACKAGES-DIR")
+    # English manuals show program output and files in preformatted blocks:
+    # not the words a person types.
+    skipped = ("script", "style", "pre") if language is english else ("script", "style")
+    main(args[0], language, skipped)

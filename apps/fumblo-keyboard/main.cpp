@@ -24,6 +24,7 @@ std::optional<Page> pageNamed(const QString& name) {
   if (name == "english") return Page::english;
   if (name == "number") return Page::number;
   if (name == "symbol") return Page::symbol;
+  if (name == "emoji") return Page::emoji;
   return std::nullopt;
 }
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
   const QCommandLineOption theme("theme", "Theme id to show.", "ID");
   const QCommandLineOption cap("cap", "Cap shape to show (jelly, round, clear, clay).", "ID");
-  const QCommandLineOption page("page", "Page to show (hangul, english, number, symbol).", "PAGE");
+  const QCommandLineOption page("page", "Page to show (hangul, english, number, symbol, emoji).", "PAGE");
   const QCommandLineOption dark("dark", "Dark appearance.");
   const QCommandLineOption shift("shift", "Shift on.");
   const QCommandLineOption menu("menu", "Open the theme menu.");
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   // Options are checked before anything is shown or stored.
   std::optional<Page> chosenPage;
   if (parser.isSet(page) && !(chosenPage = pageNamed(parser.value(page)))) {
-    return refuse("--page takes hangul, english, number or symbol, not \"" + parser.value(page).toStdString() + "\"");
+    return refuse("--page takes hangul, english, number, symbol or emoji, not \"" + parser.value(page).toStdString() + "\"");
   }
   if (parser.isSet(theme) && !isThemeId(parser.value(theme).toStdString())) {
     return refuse("--theme takes one of " + themeIds() + "; there is no theme \"" + parser.value(theme).toStdString() + "\"");

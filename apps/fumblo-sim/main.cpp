@@ -24,13 +24,15 @@ constexpr std::array kCommands{
             "fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H] [--picker designed|smart]\n"
             "    run a scripted keyboard session (see the README)\n"},
     Command{"prior",
-            "fumblo-sim prior build --out FILE [--min-count N] < TEXT | prior info FILE\n"
-            "    build the Korean key model from the Korean words of TEXT, or describe a model\n"},
+            "fumblo-sim prior build --out FILE [--min-count N] [--english] < TEXT | prior info FILE\n"
+            "    build the Korean (or English) key model from the words of TEXT, or describe a model\n"},
     Command{"typist",
             "fumblo-sim typist [--text FILE] [--taps N] [--seed S] [--thumbs one|two]\n"
             "                  [--offset X] [--spread X] [--picker designed|smart] [--model FILE]\n"
+            "                  [--english-model FILE] [--warm N] [--warm-text FILE]\n"
             "                  [--data DIR] [--csv FILE] [--json]\n"
-            "    a simulated thumb types sentences of FILE chosen by S; prints how often keys were wrong\n"},
+            "    a simulated thumb types sentences of FILE chosen by S (after N letter touches of\n"
+            "    other text, not counted); prints how often keys were wrong\n"},
 };
 
 void usage(std::ostream& out) {

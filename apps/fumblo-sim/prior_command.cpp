@@ -4,8 +4,8 @@
 
 #include "fumblo-sim/commands.h"
 #include "fumblo-sim/number_option.h"
-#include "picking/jamo_prior.h"
-#include "picking/jamo_prior_builder.h"
+#include "picking/key_prior.h"
+#include "picking/key_prior_builder.h"
 
 namespace fumblo::sim {
 namespace {
@@ -18,11 +18,14 @@ int fail(const std::string& message) {
 int build(const Args& args, std::istream& in, std::ostream& out) {
   std::optional<std::string> output;
   uint32_t minCount = 10;
+  auto alphabet = KeyPrior::Alphabet::korean;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--min-count" && i + 1 < args.size()) {
       const auto n = parseNumber<uint32_t>(args[++i]);
       if (!n || *n == 0) return fail("--min-count takes a positive whole number, not '" + args[i] + "'");
       minCount = *n;
+    } else if (args[i] == "--english") {
+      alphabet = KeyPrior::Alphabet::english;
     } else if (args[i] == "--out" && i + 1 < args.size()) {
       output = args[++i];
     } else {
@@ -30,9 +33,11 @@ int build(const Args& args, std::istream& in, std::ostream& out) {
     }
   }
   if (!output) return fail("build needs --out FILE");
-  JamoPriorBuilder builder;
+  KeyPriorBuilder builder(alphabet);
   for (std::string line; std::getline(in, line);) builder.addText(line);
-  if (builder.words() == 0) return fail("the text has no Korean words");
+  if (builder.words() == 0) {
+    return fail(alphabet == KeyPrior::Alphabet::english ? "the text has no English words" : "the text has no Korean words");
+  }
   const std::string model = builder.build(minCount);
   std::ofstream file(*output, std::ios::binary);
   if (!file.write(model.data(), static_cast<std::streamsize>(model.size()))) return fail("cannot write " + *output);
@@ -48,9 +53,10 @@ int info(const Args& args, std::ostream& out) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   std::string error;
-  const auto prior = JamoPrior::fromBytes(bytes.str(), &error);
+  const auto prior = KeyPrior::fromBytes(bytes.str(), &error);
   if (!prior) return fail(args[1] + ": " + error);
-  out << args[1] << ": " << prior->contexts() << " contexts, " << bytes.str().size() << " bytes on disk, "
+  out << args[1] << ": " << (prior->alphabet() == KeyPrior::Alphabet::english ? "English" : "Korean") << ", "
+      << prior->contexts() << " contexts, " << bytes.str().size() << " bytes on disk, "
       << prior->memoryBytes() << " bytes in memory\n";
   return 0;
 }

@@ -25,6 +25,8 @@ const char* pageName(Page page) {
       return "number";
     case Page::symbol:
       return "symbol";
+    case Page::emoji:
+      return "emoji";
   }
   return "";
 }
@@ -80,7 +82,9 @@ ReplaySession::ReplaySession(const std::filesystem::path& dataDir, Instant start
     : queue_(start),
       preferences_(dataDir, build::kKeyboardBundleId, build::kAppGroup),
       size_(size) {
-  resources_.addModel(JamoPrior::kFileName, FUMBLO_SOURCE_RESOURCES "/models/" + JamoPrior::kFileName);
+  for (const std::string& name : {KeyPrior::kFileName, KeyPrior::kEnglishFileName}) {
+    resources_.addModel(name, FUMBLO_SOURCE_RESOURCES "/models/" + name);
+  }
   controller_ = std::make_unique<KeyboardViewController>(
       KeyboardServices{queue_, document_, preferences_, feedback_, resources_});
   if (picker) controller_->overridePicker(picker);

@@ -47,8 +47,10 @@ bool isTyped(const KeyStroke& k) {
 // A keyboard session with its own clock, field and suites.
 struct Session {
   Session(const std::optional<std::string>& dataDir, const TypistOptions& options) {
-    resources.addModel(JamoPrior::kFileName, options.model.value_or(FUMBLO_SOURCE_RESOURCES "/models/" +
-                                                                    JamoPrior::kFileName));
+    resources.addModel(KeyPrior::kFileName, options.model.value_or(FUMBLO_SOURCE_RESOURCES "/models/" +
+                                                                    KeyPrior::kFileName));
+    resources.addModel(KeyPrior::kEnglishFileName,
+                       options.englishModel.value_or(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kEnglishFileName));
     if (dataDir) {
       preferences = std::make_unique<SqlitePreferences>(*dataDir, build::kKeyboardBundleId, build::kAppGroup);
     } else {
@@ -179,24 +181,26 @@ class Typist {
   static constexpr size_t kKept = 96;
 
   void buildStrokes() {
-    // Sentences (lines) of the text, chosen by the seed, until there are
-    // enough letters for the touches asked for: time and memory follow the
-    // touches, not the size of the text.
+    Page page = Page::hangul;
+    if (options_.warm > 0) addStrokes(options_.warmText, static_cast<size_t>(options_.warm), page);
+    measuredFrom_ = strokes_.size();
+    addStrokes(options_.text, static_cast<size_t>(options_.taps) * 2 + 10, page);
+    expected_.push_back({"", {}});
+  }
+
+  // Sentences (lines) of a text, chosen by the seed, until there are enough
+  // letters: time and memory follow the touches, not the size of the text.
+  void addStrokes(const std::string& text, size_t wanted, Page& page) {
     std::vector<std::string> lines;
-    for (size_t start = 0; start < options_.text.size();) {
-      size_t end = options_.text.find('\n', start);
-      if (end == std::string::npos) end = options_.text.size();
-      if (end > start) lines.push_back(options_.text.substr(start, end - start));
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) lines.push_back(text.substr(start, end - start));
       start = end + 1;
     }
-    if (lines.empty()) {
-      expected_.push_back({"", {}});
-      return;
-    }
-    std::mt19937_64 chooser(options_.seed);
+    if (lines.empty()) return;
+    std::mt19937_64 chooser(options_.seed + strokes_.size());
     std::uniform_int_distribution<size_t> anyLine(0, lines.size() - 1);
-    const size_t wanted = static_cast<size_t>(options_.taps) * 2 + 10;
-    Page page = Page::hangul;
     size_t letters = 0;
     // A text of few lines is typed in order; a longer one by chosen sentences.
     const bool inOrder = lines.size() <= 8;
@@ -212,7 +216,6 @@ class Typist {
       letters += added;
       idle = added ? 0 : idle + 1;  // a text with nothing to type ends
     }
-    expected_.push_back({"", {}});
   }
 
   // What a perfect typist on a second keyboard shows after stroke j, run
@@ -288,16 +291,18 @@ class Typist {
     const auto designed = pickKey(keys, view.page(), p, view.learner());
     const auto smart = pickKeySmart(keys, view.page(), p, view.learner(), view.prior(), view.keyHistory());
     Alternatives seen{idOf(nearest), idOf(designed), idOf(smart), thumb_.bestGuess(keys, p),
-                      isFunction(nearest), isFunction(designed), isFunction(smart)};
+                      isFunction(nearest), isFunction(designed), isFunction(smart),
+                      view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0};
     recorder_.lastId.clear();
     touchAt(p);
-    count(s.key.id, recorder_.lastId, seen);
+    if (i >= measuredFrom_) count(s.key.id, recorder_.lastId, seen);
   }
 
   // What each picker makes of one touch.
   struct Alternatives {
     std::string nearest, designed, smart, best;
     bool nearestFunction, designedFunction, smartFunction;
+    double priorWeight;
   };
 
   void count(const std::string& meant, const std::string& picked, const Alternatives& a) {
@@ -312,6 +317,7 @@ class Typist {
       w->nearestFunction += a.nearestFunction;
       w->designedFunction += a.designedFunction;
       w->smartFunction += a.smartFunction;
+      w->priorWeight += a.priorWeight;
       if (picked != nearest) {
         ++w->fixes;
         w->fixesRight += picked == meant;
@@ -355,6 +361,7 @@ class Typist {
   std::deque<Expected> expected_;  // from stroke expectedBase_ on
   size_t expectedBase_ = 0;
   size_t shadowNext_ = 0;          // the next stroke the shadow types
+  size_t measuredFrom_ = 0;        // strokes before it are the warm-up
   TypistReport report_;
   TypistWindow current_;
 };
@@ -371,6 +378,7 @@ nlohmann::json windowJson(const TypistWindow& w) {
           {"nearestFunction", share(w.nearestFunction, w.touches)},
           {"designedFunction", share(w.designedFunction, w.touches)},
           {"smartFunction", share(w.smartFunction, w.touches)},
+          {"priorWeight", w.touches > 0 ? w.priorWeight / static_cast<double>(w.touches) : 0.0},
           {"fixes", w.fixes},
           {"fixesRight", w.fixesRight},
           {"fixesWrong", w.fixesWrong}};

@@ -23,6 +23,11 @@ struct TypistOptions {
   double lateNotice = 0.3;       // share of errors noticed only after one or two more letters
   std::optional<PickerChoice> picker;  // none: the stored setting
   std::optional<std::string> model;    // the Korean model file; none: the shipped one
+  std::optional<std::string> englishModel;  // the English model file; none: the shipped one
+  // Letter touches of warmText typed first, learned from but not counted:
+  // the thumb as the keyboard knows it after that much other typing.
+  int64_t warm = 0;
+  std::string warmText;
 };
 
 // Shares of letter touches whose key was wrong, and what the keyboard fixed.
@@ -35,6 +40,7 @@ struct TypistWindow {
   int64_t smartWrong = 0;
   // Letter touches a function key took: the nearest key's rule, each picker.
   int64_t nearestFunction = 0, designedFunction = 0, smartFunction = 0;
+  double priorWeight = 0;    // summed over the touches: the smart picker's weight of its model
   int64_t fixes = 0;         // picked key differs from the nearest key
   int64_t fixesRight = 0;    // ... and the picked key was the meant one
   int64_t fixesWrong = 0;    // ... and the nearest key was the meant one

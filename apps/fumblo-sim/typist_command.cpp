@@ -27,6 +27,7 @@ int fail(const std::string& message) {
 int typistCommand(const Args& args, std::ostream& out) {
   TypistOptions options;
   options.text = kDefaultText;
+  options.warmText = kDefaultText;
   std::optional<std::string> csv;
   bool json = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -36,16 +37,22 @@ int typistCommand(const Args& args, std::ostream& out) {
       return args[++i];
     };
     try {
-      if (a == "--text") {
+      if (a == "--text" || a == "--warm-text") {
         std::ifstream file(value());
         if (!file) return fail("cannot read " + args[i]);
-        std::stringstream text;
-        text << file.rdbuf();
-        options.text = text.str();
-        while (!options.text.empty() && options.text.back() == '\n') options.text.pop_back();
-        if (options.text.find_first_not_of(" \t\r\n") == std::string::npos) {
-          return fail("--text " + args[i] + " has nothing to type");
+        std::stringstream read;
+        read << file.rdbuf();
+        std::string text = read.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+          return fail(a + " " + args[i] + " has nothing to type");
         }
+        (a == "--text" ? options.text : options.warmText) = text;
+      } else if (a == "--warm") {
+        const std::string v = value();
+        const auto warm = parseNumber<int64_t>(v);
+        if (!warm || *warm < 0) return fail("--warm takes a whole number of letter touches from 0, not '" + v + "'");
+        options.warm = *warm;
       } else if (a == "--taps") {
         const std::string v = value();
         const auto taps = parseNumber<int64_t>(v);
@@ -76,6 +83,8 @@ int typistCommand(const Args& args, std::ostream& out) {
         options.picker = v == "smart" ? PickerChoice::smart : PickerChoice::designed;
       } else if (a == "--model") {
         options.model = value();
+      } else if (a == "--english-model") {
+        options.englishModel = value();
       } else if (a == "--data") {
         options.dataDir = value();
       } else if (a == "--csv") {

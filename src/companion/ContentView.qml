@@ -151,6 +151,27 @@ Page {
                         onToggled: app.smartPicking = checked
                     }
                 }
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: app.digitHoldTitle }
+                        Label {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: app.digitHoldText
+                            font.pixelSize: 12
+                            color: page.secondary
+                        }
+                    }
+                    TouchSwitch {
+                        objectName: "digitHold"
+                        dark: window.dark
+                        checked: app.digitHold
+                        onToggled: app.digitHold = checked
+                    }
+                }
             }
 
             Repeater {

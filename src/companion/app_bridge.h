@@ -34,6 +34,9 @@ class AppBridge final : public QObject {
   Q_PROPERTY(QStringList capNames READ capNames CONSTANT)
   Q_PROPERTY(bool smartPicking READ smartPicking WRITE setSmartPicking NOTIFY changed)
   Q_PROPERTY(QString smartPickingText READ smartPickingText CONSTANT)
+  Q_PROPERTY(bool digitHold READ digitHold WRITE setDigitHold NOTIFY changed)
+  Q_PROPERTY(QString digitHoldTitle READ digitHoldTitle CONSTANT)
+  Q_PROPERTY(QString digitHoldText READ digitHoldText CONSTANT)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
   Q_PROPERTY(QStringList setupSteps READ setupSteps CONSTANT)
   // The guide's sections: {id, title, steps}, where the app runs first.
@@ -62,6 +65,13 @@ class AppBridge final : public QObject {
     emit changed();
   }
   QString smartPickingText() const { return QString::fromStdString(AppModel::smartPickingText()); }
+  bool digitHold() const { return model_.digitHold(); }
+  void setDigitHold(bool on) {
+    model_.setDigitHold(on);
+    emit changed();
+  }
+  QString digitHoldTitle() const { return QString::fromStdString(AppModel::digitHoldTitle()); }
+  QString digitHoldText() const { return QString::fromStdString(AppModel::digitHoldText()); }
   QVariantList groups() const;
   QStringList setupSteps() const;
   QVariantList guide() const;

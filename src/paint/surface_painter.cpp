@@ -286,7 +286,8 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
   const DeviceSpot spot = deviceSpot(p, frame.topLeft());
   const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const QColor colour = toQColor(text.color);
-  const TextKey key{text.text, family, weight, text.fontSize, text.minScale, colour.rgba64(),
+  // The same characters from the emoji font are another picture.
+  const TextKey key{text.text, text.emoji ? QStringLiteral("emoji:") + family : family, weight, text.fontSize, text.minScale, colour.rgba64(),
                     static_cast<int>(text.align), text.frame.width, text.frame.height, scale, dpi, phaseX, phaseY};
   auto found = texts_.find(key);
   if (found == texts_.end()) {
@@ -320,6 +321,9 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
 QFont SurfacePainter::fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi,
                               QPaintDevice* device) const {
   QFont font = family.isEmpty() ? QFont() : QFont(family);
+  // The system font may have plain glyphs for some emoji, and would split a
+  // sequence joined by ZWJ between fonts: emoji come from the colour font.
+  if (text.emoji) font.setFamilies({QStringLiteral("Noto Color Emoji")});
   // Sizes are in points of the surface, which the painter maps to pixels.
   const double toFontPoints = 72.0 / dpi;
   font.setPointSizeF(text.fontSize * toFontPoints);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/graphemes.h"
+#include "wayland/field_text.h"
 #include "platform/text_document.h"
 #include "wayland/key_outbox.h"
 
@@ -22,16 +23,6 @@ class InputMethodChannel {
   virtual void setPreedit(const std::string& text) = 0;
   // Applies the requests made since the last commit, all at once.
   virtual void commit() = 0;
-};
-
-// What a field said about itself, as its input method hears it.
-struct FieldState {
-  // The field's text around the cursor; none when it does not tell.
-  std::optional<std::string> text;
-  uint32_t cursor = 0;  // UTF-8 byte offsets into text
-  uint32_t anchor = 0;
-  uint32_t hint = 0;     // text-input content hints
-  uint32_t purpose = 0;  // text-input content purpose
 };
 
 // The field that has the focus, reached through the Wayland input-method
@@ -150,24 +141,10 @@ class InputMethodDocument final : public TextDocument {
   bool answersPromptly() const { return pace_ == Pace::prompt; }
 
  private:
-  // The text around the cursor, split where the field's selection lies.
-  struct Around {
-    std::string before, selected, after;
-    bool operator==(const Around&) const = default;
-  };
-  static std::optional<Around> split(const FieldState& state);
-  static bool sameAround(const Around& field, const Around& predicted);
-  // The text with each no-break space a plain one.
-  static Around withPlainSpaces(Around around);
+  using Around = TextAround;
   // Whether the field tells the text, or the text and a preedit shown
   // lately at its cursor (both with plain spaces).
   bool tellsWithPreedit(const Around& field, const Around& text) const;
-  // The same text, wherever the cursor is.
-  static bool sameText(const Around& field, const Around& predicted);
-  // Whether the field tells a window of the text (its line, its sentence):
-  // the end of the text before the cursor, the selection and the start of
-  // the text after it.
-  static bool windowOf(const Around& field, const Around& text);
   // A window of text that tells it from the field's last known text.
   bool windowOfOnly(const Around& field, const Around& text) const;
   // The field's text is now next; the one before joins the former texts.
@@ -205,11 +182,6 @@ class InputMethodDocument final : public TextDocument {
   // The preedit without its last count characters; nothing when it holds
   // fewer.
   std::optional<std::string> preeditWithout(size_t count) const;
-  // Whether the field shows its text masked.
-  static bool masked(std::string_view text);
-  // The same text as far as a field that masks it can tell: as many
-  // characters in each part.
-  static bool sameLengths(const Around& field, const Around& known);
 
   InputMethodChannel& channel_;
   KeyOutbox& keys_;

@@ -6,6 +6,7 @@
 
 #include "build_settings.h"
 #include "theme/theme_font.h"
+#include "wayland/content_purpose.h"
 
 namespace fumblo {
 namespace {
@@ -156,6 +157,7 @@ void Osk::fieldActivated(const FieldState& state) {
   }
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldFocused_ = true;
+  controller_->setFieldPurpose(purposeOf(state.purpose));
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
   if (panel_.shown()) {

@@ -37,6 +37,8 @@ class InputMethodDocument final : public TextDocument {
   // Password and other sensitive fields ask for hidden or unpredicted input.
   bool isPrivate() const override;
   bool capitalizesSentences() const override;
+  // The input-method hints the field gives (what it is for, what it hides).
+  Qt::InputMethodHints hints() const;
 
   // Called when the keyboard should make way for the next one.
   std::function<void()> onNextInputMode;
@@ -58,7 +60,6 @@ class InputMethodDocument final : public TextDocument {
   void commit(const QString& text, int replaceFrom = 0, int replaceLength = 0);
   void placeCursor(int position);
   void pressReturn();
-  Qt::InputMethodHints hints() const;
 
   QPointer<QObject> field_;
   Graphemes graphemes_;

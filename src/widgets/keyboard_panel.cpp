@@ -9,6 +9,7 @@
 
 #include "build_settings.h"
 #include "paint/touch_routing.h"
+#include "widgets/field_hints.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
@@ -54,6 +55,7 @@ KeyboardPanel::~KeyboardPanel() {
 void KeyboardPanel::showFor(QObject* field, QScreen* screen) {
   const bool sameField = document_.field() == field;
   document_.setField(field);
+  if (!sameField) controller_->setFieldPurpose(purposeOf(document_.hints()));
   if (isVisible()) {
     if (sameField) {
       controller_->textDidChange();

@@ -63,6 +63,32 @@ TEST_F(ControllerTest, NothingTypedIsStored) {
   EXPECT_FALSE(controller.learner().endNo().empty());  // the rejections are kept, hashed
 }
 
+TEST_F(ControllerTest, TypingEmojiStoresNoneOfThem) {
+  // The emoji page keeps no row of recent emoji: it is the same after typing.
+  touch({kMode, kEmoji});
+  const auto before = controller.view().keys();
+  touch({"😂", "🥹", "😂"});
+  touch({kEmojiNext, kEmojiPrev});
+  controller.viewWillDisappear();
+  controller.viewWillAppear();
+  queue.advance(2);
+  ASSERT_EQ(host(), "😂🥹😂");
+  EXPECT_EQ(controller.view().page(), Page::emoji);
+  ASSERT_EQ(controller.view().keys().size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(controller.view().keys()[i].id, before[i].id);
+  size_t checked = 0;
+  for (const auto& suite : preferences.opened()) {
+    for (const std::string& text : storedTexts(*suite)) {
+      ++checked;
+      for (const char* emoji : {"😂", "🥹", "\xF0\x9F"}) {
+        EXPECT_EQ(text.find(emoji), std::string::npos) << emoji << " in " << text;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+  EXPECT_EQ(controller.learner().data.taps, 0);  // an emoji is no letter tap
+}
+
 TEST_F(ControllerTest, APrivateFieldIsTypedIntoButTeachesAndCountsNothing) {
   // The thumb has been seen landing left of ㅅ, so a touch on ㄱ's right edge
   // is picked as ㅅ in an ordinary field.

@@ -11,13 +11,13 @@ namespace {
 using namespace keyid;
 
 const std::filesystem::path kModel =
-    std::filesystem::path(FUMBLO_SOURCE_DIR) / "resources/models" / JamoPrior::kFileName;
+    std::filesystem::path(FUMBLO_SOURCE_DIR) / "resources/models" / KeyPrior::kFileName;
 
 class SmartPickerTest : public ViewTest {
  protected:
   SmartPickerTest() {
     view.setPicker(PickerChoice::smart);
-    view.setPrior(JamoPrior::shared(kModel));
+    view.setPriors(KeyPrior::shared(kModel, KeyPrior::Alphabet::korean), nullptr);
   }
   // The keys typed before the touch, as the view saw them fire.
   void typed(std::initializer_list<std::string> ids) {
@@ -100,13 +100,13 @@ TEST_F(SmartPickerTest, RunsWithoutSyllablesWeakenThePrior) {
   // A touch a little nearer ㅓ, after ㅎ: a word of Korean makes it ㅏ
   // (하), but after ㅋㅋㅋㅋ the touch counts for more than the words.
   const Point p = between("ㅓ", "ㅏ", 0.45);
-  typed({"ㅎ", "ㅏ", kSpace, "ㅎ"});
+  typed({"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", kSpace, "ㅎ"});
   EXPECT_EQ(picked(p), "ㅏ");
   typed({kSpace, "ㅋ", "ㅋ", "ㅋ", "ㅋ", kSpace, "ㅎ"});
-  EXPECT_EQ(view.keyHistory().tapsWithoutSyllable(), 6);
+  EXPECT_EQ(view.keyHistory().tapsWithoutSyllable(), 7);
   EXPECT_EQ(picked(p), "ㅓ");
   // Without a model the touch alone decides.
-  view.setPrior(nullptr);
+  view.setPriors(nullptr, nullptr);
   typed({"ㅏ", kSpace, "ㅎ"});
   EXPECT_EQ(picked(p), "ㅓ");
 }
@@ -127,14 +127,19 @@ TEST(KeyHistoryTest, FollowsTheWordBeingTyped) {
       {{"ㄲ", "ㅒ"}, true, {" ", "ㄱ", "ㅐ"}, 0},
       {{"ㅋ", "ㅋ", kSpace, "ㅠ", "ㅠ"}, true, {" ", "ㅠ", "ㅠ"}, 4},
       {{"ㅎ", "ㅏ", "1", "ㄴ"}, true, {" ", "ㄴ"}, 1},
-      {{"h", "a"}, false, {" "}, 0},
+      {{"h", "a"}, false, {" ", "ㅗ", "ㅁ"}, 0},  // the English page's letters on the same keys
+      {{"ㅎ", "ㅏ", "h"}, false, {" ", "ㅗ"}, 0},    // another page: a new word
+      {{"ㅎ", "ㅏ", "h", "a", kSpace}, false, {" "}, 0},
       {{"ㅎ", kShift, "ㅏ"}, true, {" ", "ㅎ", "ㅏ"}, 0},
   };
   for (const Case& c : cases) {
     KeyHistory history;
-    for (const auto& id : c.fired) history.fired(id, c.korean);
+    for (const auto& id : c.fired) {
+      const bool latin = id.size() == 1 && id[0] >= 'a' && id[0] <= 'z';
+      history.fired(id, c.korean || !latin ? Page::hangul : Page::english, nullptr);
+    }
     std::vector<std::string> context;
-    for (const uint8_t s : history.context()) context.push_back(JamoPrior::keyOf(s));
+    for (const uint8_t s : history.context()) context.push_back(KeyPrior::keyOf(s));
     EXPECT_EQ(context, c.context) << c.fired.front() << " ... " << c.fired.back();
     EXPECT_EQ(history.tapsWithoutSyllable(), c.withoutSyllable) << c.fired.front() << " ... " << c.fired.back();
   }
@@ -142,7 +147,7 @@ TEST(KeyHistoryTest, FollowsTheWordBeingTyped) {
 
 class SmartSettingTest : public ControllerTest {
  protected:
-  SmartSettingTest() { resources.addModel(JamoPrior::kFileName, kModel); }
+  SmartSettingTest() { resources.addModel(KeyPrior::kFileName, kModel); }
   ThemeStore store{preferences, queue};
 };
 

@@ -54,12 +54,18 @@ class KeyMap {
     controller_.viewWillLayoutSubviews();
     controller_.viewWillAppear();
   }
+  bool has(const std::string& id) const { return controller_.view().indexOf(id).has_value(); }
   QPoint centre(const std::string& id) const {
     const KeyboardView& view = controller_.view();
     const auto index = view.indexOf(id);
     EXPECT_TRUE(index) << id << " is not on the page";
     const Rect f = index ? view.keys()[*index].frame : Rect{};
     return {static_cast<int>(f.midX()), static_cast<int>(f.midY())};
+  }
+  // The focus moved to a field that says what it is for, as the panel sees it.
+  void fieldAsks(FieldPurpose purpose) {
+    controller_.setFieldPurpose(purpose);
+    controller_.fieldDidChange();
   }
   void touched(QPoint at) {
     const Point p{static_cast<double>(at.x()), static_cast<double>(at.y())};
@@ -93,6 +99,8 @@ class Panel {
   void type(const std::vector<std::string>& ids) {
     for (const auto& id : ids) tap({id});
   }
+  void fieldAsks(FieldPurpose purpose) { keys_.fieldAsks(purpose); }
+  bool has(const std::string& id) const { return keys_.has(id); }
   // Holds the space bar and slides the finger left.
   void dragSpaceLeft(int points) {
     QPoint at = keys_.centre(kSpace);
@@ -214,6 +222,47 @@ TEST_F(InputContextTest, AComposedSyllableKeepsItsPlaceBeforeDigitsAndReturn) {
   Panel panel;
   panel.tap({"ㄱ", "ㅏ", kMode, "1", kMode, "ㄴ", "ㅏ", kReturn, "ㄷ", "ㅏ"});
   EXPECT_EQ(plain->toPlainText().toStdString(), "가1나\n다");
+}
+
+// An emoji from the emoji page is one character of the field, and one
+// backspace takes it back, a sequence joined by ZWJ as much as a face.
+TEST_F(InputContextTest, EmojiArriveWholeAndBackspaceTakesEachWhole) {
+  line->setFocus();
+  ASSERT_TRUE(panelShown());
+  Panel panel;
+  panel.tap({"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", kSpace, kMode, kEmoji, "😂"});
+  EXPECT_EQ(line->text().toStdString(), "안녕 😂");
+  panel.tap({kBack});
+  EXPECT_EQ(line->text().toStdString(), "안녕 ");
+  panel.tap({"😂", emojiTab(2)});
+  while (!panel.has("👨‍👩‍👧‍👦")) panel.tap({kEmojiNext});
+  panel.tap({"👨‍👩‍👧‍👦"});
+  EXPECT_EQ(line->text().toStdString(), "안녕 😂👨‍👩‍👧‍👦");
+  EXPECT_EQ(line->cursorPosition(), line->text().size());
+  panel.tap({kBack});
+  EXPECT_EQ(line->text().toStdString(), "안녕 😂");
+  panel.tap({kMode});  // leave the keyboard on its Korean page
+}
+
+// A field for a phone number opens the number page with + * #; the next
+// ordinary field has the letters again.
+TEST_F(InputContextTest, APhoneFieldOpensTheNumberPageAndTheNextFieldTheLetters) {
+  auto* phone = new QLineEdit(&window);
+  window.layout()->addWidget(phone);
+  phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  phone->show();
+  phone->setFocus();
+  ASSERT_TRUE(panelShown());
+  Panel panel;
+  panel.fieldAsks(FieldPurpose::phone);
+  panel.tap({"+", "8", "2", "1", "0", "*", "#"});
+  EXPECT_EQ(phone->text().toStdString(), "+8210*#");
+  line->setFocus();
+  ASSERT_TRUE(panelShown());
+  panel.fieldAsks(FieldPurpose::text);
+  panel.tap({"ㄱ", "ㅏ"});
+  EXPECT_EQ(line->text().toStdString(), "가");
+  delete phone;
 }
 
 TEST_F(InputContextTest, BackspaceRemovesASelectionAndTypingReplacesOne) {

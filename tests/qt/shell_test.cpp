@@ -105,6 +105,37 @@ TEST_F(ShellTest, KeyFacesAreDrawnInTheThemesColours) {
   EXPECT_LT(distance(grab().pixelColor(facePoint("ㅎ")), Color::hex(0x5C5C64)), 40);
 }
 
+// Pixels of a key's label area in the yellow of an emoji face.
+int emojiYellowPixels(const QImage& image, const Rect& key) {
+  int count = 0;
+  for (int y = static_cast<int>(key.y * 2); y < static_cast<int>(key.maxY() * 2); ++y) {
+    for (int x = static_cast<int>(key.x * 2); x < static_cast<int>(key.maxX() * 2); ++x) {
+      const QColor c = image.pixelColor(x, y).toHsv();
+      if (c.hue() >= 35 && c.hue() <= 55 && c.saturation() > 150 && c.value() > 150) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(ShellTest, EmojiAreDrawnInColourInEveryTheme) {
+  for (const KBTheme& theme : KBTheme::all()) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+      apply(theme.id);
+      controller.view().setAppearance(appearance);
+      controller.keyPressed(keyid::kMode, {0.5, 0.5}, keyid::kMode);
+      const Rect digit = controller.view().keys().front().frame;
+      const int plain = emojiYellowPixels(grab(), digit);
+      controller.keyPressed(keyid::kEmoji, {0.5, 0.5}, keyid::kEmoji);
+      ASSERT_EQ(controller.view().keys().front().id, "😂");
+      const int face = emojiYellowPixels(grab(), controller.view().keys().front().frame);
+      EXPECT_GT(face, 400) << theme.id;
+      EXPECT_GT(face, 3 * plain) << theme.id;
+      controller.keyPressed(keyid::kMode, {0.5, 0.5}, keyid::kMode);
+    }
+  }
+  controller.view().setAppearance(Appearance::light);
+}
+
 TEST_F(ShellTest, APressedKeyAndItsPopup) {
   apply("mint");
   const Rect f = controller.view().keys()[*controller.view().indexOf("ㅁ")].frame;
@@ -525,6 +556,16 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   QMetaObject::invokeMethod(smart, "toggled");
   EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));
   EXPECT_TRUE(bridge.smartPicking());
+  // Digits on a long press: the switch in the same card, off until turned on.
+  QQuickItem* digits = findItem(window->contentItem(), "digitHold");
+  ASSERT_TRUE(digits);
+  EXPECT_FALSE(digits->property("checked").toBool());
+  EXPECT_FALSE(store.flag(ThemeStore::kDigitHold));
+  digits->setProperty("checked", true);
+  QMetaObject::invokeMethod(digits, "toggled");
+  EXPECT_TRUE(store.flag(ThemeStore::kDigitHold));
+  EXPECT_TRUE(bridge.digitHold());
+  EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));  // one switch does not move the other
   // A data folder that cannot be written gets a line of its own.
   QQuickItem* problem = findItem(window->contentItem(), "storageProblem");
   ASSERT_TRUE(problem);
@@ -662,6 +703,30 @@ TEST(ShellPanel, ShowsWithThePickerTheAppChose) {
   ASSERT_TRUE(eventually([&] { return panel.isVisible(); }));
   EXPECT_EQ(panel.controller().view().picker(), PickerChoice::smart);
   EXPECT_TRUE(panel.controller().view().prior());
+}
+
+TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
+  testing::TempDir dir;
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  window.show();
+  window.keyboard().relayout();
+  const KeyboardView& view = window.controller().view();
+  const auto click = [&](const std::string& id) {
+    ASSERT_TRUE(view.indexOf(id)) << id;
+    const Rect f = view.keys()[*view.indexOf(id)].frame;
+    QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(f.midX()), static_cast<int>(f.midY())));
+  };
+  const std::vector<std::string> taps{"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", keyid::kSpace, keyid::kMode, keyid::kEmoji, "😂"};
+  for (const std::string& id : taps) click(id);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂");
+  click(keyid::emojiTab(2));
+  while (!view.indexOf("👨‍👩‍👧‍👦")) click(keyid::kEmojiNext);
+  click("👨‍👩‍👧‍👦");
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂👨‍👩‍👧‍👦");
+  click(keyid::kBack);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂");
+  click(keyid::kBack);
+  EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 ");
 }
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {

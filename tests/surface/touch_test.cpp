@@ -58,8 +58,9 @@ TEST_F(ViewTest, AKeyHeldAcrossAPageSwitchStillFires) {
   down(2, centre(kReturn));
   const size_t returnIndex = *view.indexOf(kReturn);
   view.setPage(Page::number);
+  view.setShowGlobe(false);
   view.rebuild();
-  ASSERT_GE(returnIndex, view.caps().size());  // the number page has fewer keys
+  ASSERT_GE(returnIndex, view.caps().size());  // the number page without a globe has fewer keys
   up(1);
   up(2);
   EXPECT_EQ(delegate.take(), (Events{"press ㅡ", "release ㅡ", "press RETURN", "release RETURN"}));

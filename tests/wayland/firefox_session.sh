@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Wayland keyboard typing into Firefox on a headless phone compositor
 # (phoc): a page's <input>, <textarea>, contenteditable element and
-# password field report their values, which must be exactly what was typed.
+# password field report their values, which must be exactly what was typed,
+# emoji from the emoji page included.
 # Usage: firefox_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 #
 # Firefox answers the keyboard's commits late, with the text from before
@@ -117,4 +118,24 @@ drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 expect_field secret "비밀"
 focus_field input0
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
+
+# Emoji from the emoji page, each one character of the page's text: BACK
+# takes a face back whole. (Firefox's own BackSpace takes a family joined by
+# ZWJ apart one member at a time, so BACK is not tried on that.)
+focus_field area150
+drive key SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE MODE
+drive page number
+drive key EMOJI
+drive page emoji
+drive key 😂
+expect_field area150 "한글 안녕 hi 가 안녕 😂"
+drive key BACK
+expect_field area150 "한글 안녕 hi 가 안녕 "
+drive key 😂
+drive emoji 👨‍👩‍👧‍👦
+expect_field area150 "한글 안녕 hi 가 안녕 😂👨‍👩‍👧‍👦"
+drive key MODE
+drive page hangul
+drive key ㄱ ㅏ
+expect_field area150 "한글 안녕 hi 가 안녕 😂👨‍👩‍👧‍👦가"
 echo "firefox session: ok"

@@ -4,7 +4,7 @@
 # Quick TextField (Qt speaks text-input-v2 to KWin), with BackSpace, the
 # space bar's cursor drag and a password field that teaches nothing. After 🌐
 # the panel stays down until the field is tapped again (KWin tells the
-# keyboard nothing but the field's state).
+# keyboard nothing but the field's state). A phone field opens the number page.
 # Usage: kwin_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
 osk=$1 driver=$2
@@ -115,4 +115,22 @@ drive key LANG
 drive page hangul
 close_qml
 [ "$(record)" != "$before" ] || fail "typing into an ordinary Qt field stored nothing"
+
+# 3. A field for a phone number (its purpose reaches the keyboard through
+# input-method-v1) opens the number page with + * #; the next ordinary field
+# has the Korean page again.
+qml_window phone "inputMethodHints: Qt.ImhDialableCharactersOnly"
+await "the panel for the phone field" focus_field
+drive page number
+drive purpose phone
+drive key + 8 2 1 0 '*' '#'
+expect_logged "$tmp/phone.log" "+8210*#"
+close_qml
+qml_window after ""
+await "the panel for the next Qt field" focus_field
+drive page hangul
+drive purpose text
+drive key ㄱ ㅏ
+expect_logged "$tmp/after.log" "가"
+close_qml
 echo "kwin session: ok"

@@ -4,7 +4,11 @@
 // its fake-input protocol. Reads one command per line from stdin:
 //   key ID... [--pace MS]   tap keys by id (positions from the keyboard's
 //                      layout), MS apart (default: back to back)
-//   page NAME          which page the panel shows (hangul, english, number, symbol)
+//   page NAME          which page the panel shows (hangul, english, number, symbol,
+//                      emoji; the emoji page's paging keys and tabs are followed)
+//   purpose NAME       what the focused field is for (text, phone, email, url, ...)
+//   emoji TEXT         on the emoji page: the tab of the emoji's group, the next-page
+//                      key until the emoji shows, then the emoji
 //   tap X Y            tap a point of the panel, in points
 //   press X Y | move X Y | release     a finger held on the panel
 //   hold ID            a finger held on a key (lift it with release)
@@ -27,11 +31,14 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "surface/emoji_catalogue.h"
+#include "surface/key_ids.h"
 #include "surface/key_layout.h"
 #include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -72,10 +79,22 @@ uint32_t now() {
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+FieldPurpose purposeNamed(const std::string& name) {
+  if (name == "text") return FieldPurpose::text;
+  if (name == "digits") return FieldPurpose::digits;
+  if (name == "number") return FieldPurpose::number;
+  if (name == "phone") return FieldPurpose::phone;
+  if (name == "pin") return FieldPurpose::pin;
+  if (name == "email") return FieldPurpose::email;
+  if (name == "url") return FieldPurpose::url;
+  throw std::invalid_argument("unknown purpose " + name);
+}
+
 Page pageNamed(const std::string& name) {
   if (name == "english") return Page::english;
   if (name == "number") return Page::number;
   if (name == "symbol") return Page::symbol;
+  if (name == "emoji") return Page::emoji;
   if (name == "hangul") return Page::hangul;
   throw std::invalid_argument("unknown page " + name);
 }
@@ -115,10 +134,28 @@ class Driver {
           wl_display_flush(display_);
           std::this_thread::sleep_for(std::chrono::milliseconds(pace));
         }
-        const Point at = keyCentre(ids[i]);
-        down(at.x, panelTop() + at.y);
-        up();
+        tapKey(ids[i]);
       }
+    } else if (command == "emoji") {
+      std::string emoji;
+      in >> emoji;
+      const auto& groups = EmojiCatalogue::groups();
+      std::optional<size_t> group;
+      for (size_t g = 1; g < groups.size() && !group; ++g) {
+        if (std::find(groups[g].emoji.begin(), groups[g].emoji.end(), emoji) != groups[g].emoji.end()) group = g;
+      }
+      if (!group) throw std::invalid_argument("no emoji " + emoji);
+      tapKey(keyid::emojiTab(*group));
+      for (size_t turns = 0; !onSheet(emoji); ++turns) {
+        if (turns > EmojiCatalogue::sheets().size()) throw std::invalid_argument("no page shows " + emoji);
+        // The keyboard takes taps in order: the next one lands on the new page.
+        tapKey(keyid::kEmojiNext);
+      }
+      tapKey(emoji);
+    } else if (command == "purpose") {
+      std::string name;
+      in >> name;
+      purpose_ = purposeNamed(name);
     } else if (command == "page") {
       std::string name;
       in >> name;
@@ -186,8 +223,24 @@ class Driver {
  private:
   double panelTop() const { return height_ - panelHeight_; }
 
+  // Taps a key, and follows the page the emoji page's keys turn to.
+  void tapKey(const std::string& id) {
+    const Point at = keyCentre(id);
+    down(at.x, panelTop() + at.y);
+    up();
+    const size_t count = EmojiCatalogue::sheets().size();
+    if (page_ != Page::emoji) return;
+    if (id == keyid::kEmojiNext) sheet_ = (sheet_ + 1) % count;
+    if (id == keyid::kEmojiPrev) sheet_ = (sheet_ + count - 1) % count;
+    if (const auto group = keyid::emojiTabGroup(id)) sheet_ = EmojiCatalogue::firstSheetOf(*group);
+  }
+  bool onSheet(const std::string& emoji) const {
+    const auto& shown = EmojiCatalogue::sheets().at(sheet_).emoji;
+    return std::find(shown.begin(), shown.end(), emoji) != shown.end();
+  }
+
   Point keyCentre(const std::string& id) const {
-    const auto rows = rowsFor(page_, true);
+    const auto rows = rowsFor(page_, PageOptions{true, purpose_, sheet_});
     const auto frames = layoutFrames(rows, {width_, panelHeight_});
     size_t i = 0;
     for (const Row& row : rows) {
@@ -306,6 +359,8 @@ class Driver {
   bool keymapSent_ = false;
   double width_, height_, panelHeight_;
   Page page_ = Page::hangul;
+  FieldPurpose purpose_ = FieldPurpose::unknown;
+  size_t sheet_ = 0;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 # under Xwayland on a headless phone compositor (phoc): xterm gets lone jamo
 # as the very characters typed (not conjoining jamo), and Chromium on X11
 # gets Korean and English exactly, with none of the keys opening anything
-# (a key code that means Alt, Home or a menu would).
+# (a key code that means Alt, Home or a menu would); emoji arrive whole.
 # Usage: x_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
 osk=$1 driver=$2
@@ -83,4 +83,22 @@ drive key h e l l o LANG
 drive page hangul
 drive key SPACE ㅂ ㅏ ㄴ ㄱ ㅏ ㅂ ㅅ ㅡ ㅂ ㄴ ㅣ ㄷ ㅏ
 expect_page "한글 안녕하세요 가 hello 반갑습니다"
+# Emoji as plain keys, one key per code point: a face, and a family joined
+# by ZWJ that the page holds as one character, which BACK takes back whole.
+drive key SPACE MODE
+drive page number
+drive key EMOJI
+drive page emoji
+drive key 😂
+drive emoji 👨‍👩‍👧‍👦
+expect_page "한글 안녕하세요 가 hello 반갑습니다 😂👨‍👩‍👧‍👦"
+drive key BACK
+expect_page "한글 안녕하세요 가 hello 반갑습니다 😂"
+# A slow typist, 240 ms a tap: each jamo comes after the one before was
+# committed (Chromium's text-input answers one request late), and the text
+# is read as soon as the last tap is answered, not after a wait.
+drive key MODE
+drive page hangul
+drive key SPACE ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE --pace 240
+expect_page "한글 안녕하세요 가 hello 반갑습니다 😂 한글 안녕하세요 "
 echo "x session: ok"

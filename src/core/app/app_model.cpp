@@ -95,6 +95,16 @@ const std::string& AppModel::smartPickingText() {
   return text;
 }
 
+const std::string& AppModel::digitHoldTitle() {
+  static const std::string text = "꾹 눌러 숫자 치기";
+  return text;
+}
+
+const std::string& AppModel::digitHoldText() {
+  static const std::string text = "맨 윗줄 글자 키를 잠깐 누르고 있으면 그 자리의 숫자(1~0)를 쳐요.";
+  return text;
+}
+
 const std::string& AppModel::retroFooter() {
   static const std::string text =
       "색만 바뀌고 학습 기록은 그대로예요. 크림 테마는 다크모드를 따라가요. 키보드를 쓰다가 스페이스바 오른쪽 몽돌이를 꾹 "

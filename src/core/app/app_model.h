@@ -32,6 +32,11 @@ class AppModel {
   bool smartPicking() const { return store_.flag(ThemeStore::kSmartPick); }
   void setSmartPicking(bool on) const { store_.setFlag(ThemeStore::kSmartPick, on); }
   static const std::string& smartPickingText();
+  // Digits on a long press of the top letter row, off unless turned on.
+  bool digitHold() const { return store_.flag(ThemeStore::kDigitHold); }
+  void setDigitHold(bool on) const { store_.setFlag(ThemeStore::kDigitHold, on); }
+  static const std::string& digitHoldTitle();
+  static const std::string& digitHoldText();
 
   static const std::vector<Group>& groups();
   static std::vector<KBTheme> themes(const std::string& group);

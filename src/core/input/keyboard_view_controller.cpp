@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -117,10 +118,21 @@ void KeyboardViewController::dispatchKey(const std::string& id, Point at, const 
       kv_.setPage(Page::number);
       kv_.rebuild();
     } else {
+      pageFromPurpose_ = false;
       kv_.setPage(kv_.letterPage());
       kv_.rebuild();
       autoCap();
     }
+  } else if (id == keyid::kEmoji) {
+    endWordCheck();
+    dropWord();
+    kv_.setShift(false);
+    showEmojiSheet(kv_.emojiSheet());
+  } else if (id == keyid::kEmojiPrev || id == keyid::kEmojiNext) {
+    const size_t count = EmojiCatalogue::sheets().size();
+    showEmojiSheet((kv_.emojiSheet() + (id == keyid::kEmojiNext ? 1 : count - 1)) % count);
+  } else if (const auto group = keyid::emojiTabGroup(id)) {
+    showEmojiSheet(EmojiCatalogue::firstSheetOf(*group));
   } else if (id == keyid::kSym) {
     kv_.setPage(kv_.page() == Page::symbol ? Page::number : Page::symbol);
     kv_.rebuild();
@@ -166,10 +178,44 @@ void KeyboardViewController::switchLanguage() {
   }
   kv_.setShift(false);
   kv_.setCapsLock(false);
+  pageFromPurpose_ = false;
   kv_.setLetterPage(target);
   kv_.setPage(target);
   kv_.rebuild();
   autoCap();
+}
+
+void KeyboardViewController::showEmojiSheet(size_t sheet) {
+  kv_.setEmojiSheet(sheet);
+  kv_.setPage(Page::emoji);
+  kv_.rebuild();
+}
+
+void KeyboardViewController::setFieldPurpose(FieldPurpose purpose) {
+  if (purpose == FieldPurpose::unknown) return;
+  const bool keysChange = kv_.purpose() != purpose;
+  kv_.setPurpose(purpose);
+  const std::optional<Page> wanted = pageFor(purpose);
+  std::optional<Page> next;
+  if (wanted) {
+    if (!pageFromPurpose_) userLetterPage_ = kv_.letterPage();
+    pageFromPurpose_ = true;
+    if (isLetterPage(*wanted)) kv_.setLetterPage(*wanted);
+    next = wanted;
+  } else if (pageFromPurpose_) {
+    pageFromPurpose_ = false;
+    kv_.setLetterPage(userLetterPage_);
+    next = userLetterPage_;
+  }
+  if (next && *next != kv_.page()) {
+    dropWord();
+    kv_.setShift(false);
+    kv_.setCapsLock(false);
+    kv_.setPage(*next);
+  } else if (!keysChange) {
+    return;
+  }
+  kv_.rebuild();
 }
 
 void KeyboardViewController::pressBack() {
@@ -376,6 +422,8 @@ void KeyboardViewController::dropWord() {
 
 void KeyboardViewController::autoCap() {
   if (kv_.page() != Page::english || kv_.capsLock() || !services_.document.capitalizesSentences()) return;
+  // An address is no sentence.
+  if (kv_.purpose() == FieldPurpose::email || kv_.purpose() == FieldPurpose::url) return;
   // Unknown text before the cursor is not an empty field: no capital.
   const auto known = services_.document.contextBeforeInput();
   if (!known) return;
@@ -466,17 +514,34 @@ void KeyboardViewController::syncPrivacy() {
   endWatch_.reset();
   // Without the learner the view picks the key under the finger: no fixes.
   kv_.setLearner(privateField_ ? nullptr : &learner_);
-  kv_.setPrior(privateField_ ? nullptr : prior_);
+  givePriors();
+}
+
+void KeyboardViewController::givePriors() {
+  if (privateField_) {
+    kv_.setPriors(nullptr, nullptr);
+  } else {
+    kv_.setPriors(prior_, englishPrior_);
+  }
 }
 
 void KeyboardViewController::applyPicker() {
   const bool smart = pickerOverride_ ? *pickerOverride_ == PickerChoice::smart
                                      : themeStore_.flag(ThemeStore::kSmartPick);
   kv_.setPicker(smart ? PickerChoice::smart : PickerChoice::designed);
-  if (smart && !prior_) {
-    if (const auto file = services_.resources.modelPath(JamoPrior::kFileName)) prior_ = JamoPrior::shared(*file);
-  }
-  kv_.setPrior(privateField_ ? nullptr : prior_);
+  // Each model is read once per process and shared; one that is missing or
+  // damaged leaves the touch alone to decide on its page.
+  const auto load = [&](std::shared_ptr<const KeyPrior>& model, const std::string& name, KeyPrior::Alphabet alphabet) {
+    if (!smart || model) return;
+    if (const auto file = services_.resources.modelPath(name)) model = KeyPrior::shared(*file, alphabet);
+  };
+  load(prior_, KeyPrior::kFileName, KeyPrior::Alphabet::korean);
+  load(englishPrior_, KeyPrior::kEnglishFileName, KeyPrior::Alphabet::english);
+  givePriors();
+}
+
+void KeyboardViewController::applyOptions() {
+  kv_.setDigitHold(themeStore_.flag(ThemeStore::kDigitHold));
 }
 
 void KeyboardViewController::saveSoon() {
@@ -512,6 +577,7 @@ void KeyboardViewController::viewWillLayoutSubviews() {
 void KeyboardViewController::viewWillAppear() {
   syncPrivacy();
   applyPicker();
+  applyOptions();
   kv_.applyTheme(KBTheme::find(themeStore_.currentId(), themeStore_));
   autoCap();
   runAppearanceEvents();

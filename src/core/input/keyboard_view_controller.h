@@ -54,6 +54,11 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   // The host gave the keyboard another field: the word being typed stays
   // behind in the old one.
   void fieldDidChange();
+  // What the focused field is for, where the host tells: a number field
+  // opens on the number page, an address field on the English page, and
+  // the next text field goes back to the letter page the user had. Call it
+  // before fieldDidChange(); unknown changes nothing.
+  void setFieldPurpose(FieldPurpose purpose);
   // Whether the current field is private: typed into, never learned from.
   bool privateField() const { return privateField_; }
   // Measuring tools choose the picker themselves instead of the setting.
@@ -94,6 +99,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   void typeSpace();
   void backspace();
   void switchLanguage();
+  void showEmojiSheet(size_t sheet);
   void pressBack();
   void stopRepeat();
 
@@ -121,9 +127,13 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   const Key* letterKey(const std::string& id) const;
   void clearRetype();
   void syncPrivacy();
-  // Reads the picker setting; the Korean model is loaded the first time
+  // Reads the picker setting; the letter models are loaded the first time
   // the smart picker is on, and never given to it in a private field.
   void applyPicker();
+  // Reads the options the user may turn on in the companion app.
+  void applyOptions();
+  // The view gets the letter models, none in a private field.
+  void givePriors();
   void saveSoon();
 
   // The word-ending check: 해료 -> 해요 while typing, taken back when rejected.
@@ -169,7 +179,7 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   };
   std::optional<FieldMark> mark_;
   bool privateField_ = false;
-  std::shared_ptr<const JamoPrior> prior_;
+  std::shared_ptr<const KeyPrior> prior_, englishPrior_;
   std::optional<PickerChoice> pickerOverride_;
   std::optional<EndingFix> lastAuto_;
   std::optional<EndingFix> endWatch_;
@@ -177,6 +187,10 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   std::unique_ptr<ReportHost> reportHost_;
   std::vector<TaskHandle> delayedBanners_;
   ControllerStats stats_;
+  // The page on screen was chosen by the field's purpose, not by the user:
+  // the next text field goes back to the letter page the user had.
+  bool pageFromPurpose_ = false;
+  Page userLetterPage_ = Page::hangul;
   Instant lastShiftAt_ = kDistantPast;
   Instant lastSpaceAt_ = kDistantPast;
 };

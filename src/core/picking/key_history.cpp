@@ -1,20 +1,41 @@
 #include "picking/key_history.h"
 
-#include "picking/jamo_prior.h"
+#include <algorithm>
+#include <cmath>
+
 #include "surface/key_ids.h"
 
 namespace fumblo {
 namespace {
 
 // Enough keys for the longest context the model reads, and the boundary.
-constexpr size_t kKept = JamoPrior::kOrder;
+constexpr size_t kKept = KeyPrior::kOrder;
+// A guess that knows no language: every symbol alike.
+constexpr double kUniform = 1.0 / KeyPrior::kSymbols;
+// The model is taken to foresee nine keys in ten and to know nothing of the
+// tenth: a key it held all but impossible (the end of a rare word) lowers
+// the trust tenfold at most, rather than wiping it out.
+constexpr double kModelShare = 0.9;
 
 }  // namespace
 
-void KeyHistory::restart() { context_.assign(1, JamoPrior::kBoundary); }
+void KeyHistory::restart() { context_.assign(1, KeyPrior::kBoundary); }
 
-void KeyHistory::fired(const std::string& keyId, bool koreanPage) {
+void KeyHistory::weigh(const KeyPrior& model, uint8_t symbol) {
+  // Nothing is known of a word whose start was backed past.
+  if (context_.empty()) return;
+  double& trust = trust_[static_cast<size_t>(model.alphabet())];
+  const double p = kModelShare * std::exp(model.logProb(context_, symbol)) + (1 - kModelShare) * kUniform;
+  const double right = trust * p, wrong = (1 - trust) * kUniform;
+  const double after = right / (right + wrong);
+  trust = (1 - kSwitch) * after + kSwitch * (1 - after);
+}
+
+void KeyHistory::fired(const std::string& keyId, Page page, const KeyPrior* model) {
   if (keyId == keyid::kShift) return;
+  const bool modelFits = model && isLetterPage(page) &&
+                         model->alphabet() == (page == Page::english ? KeyPrior::Alphabet::english
+                                                                     : KeyPrior::Alphabet::korean);
   if (keyId == keyid::kBack) {
     // The last key is taken back; past the word's start nothing is known
     // about the word the caret is now in.
@@ -26,19 +47,31 @@ void KeyHistory::fired(const std::string& keyId, bool koreanPage) {
     return;
   }
   if (keyId == keyid::kSpace || keyId == keyid::kReturn) {
+    // The end of a word the model saw typed tells how well it knew it.
+    if (modelFits && page == page_ && !context_.empty() && context_.back() != KeyPrior::kBoundary) {
+      weigh(*model, KeyPrior::kBoundary);
+    }
     restart();
+    page_ = page;
     return;
   }
-  const auto symbol = koreanPage ? JamoPrior::symbolOf(keyId) : std::nullopt;
+  const auto symbol = isLetterPage(page) ? KeyPrior::symbolOf(keyId) : std::nullopt;
   if (!symbol) {
     // Another page's character or a function key: whatever follows begins
-    // a new run of Korean.
+    // a new word.
     restart();
     return;
   }
-  const bool syllable = !JamoPrior::isConsonant(*symbol) && !context_.empty() &&
-                        context_.back() != JamoPrior::kBoundary && JamoPrior::isConsonant(context_.back());
-  tapsWithoutSyllable_ = syllable ? 0 : tapsWithoutSyllable_ + 1;
+  if (page != page_) {
+    restart();
+    page_ = page;
+  }
+  if (modelFits) weigh(*model, *symbol);
+  if (page == Page::hangul) {
+    const bool syllable = !KeyPrior::isConsonant(*symbol) && !context_.empty() &&
+                          context_.back() != KeyPrior::kBoundary && KeyPrior::isConsonant(context_.back());
+    tapsWithoutSyllable_ = syllable ? 0 : tapsWithoutSyllable_ + 1;
+  }
   context_.push_back(*symbol);
   if (context_.size() > kKept) context_.erase(context_.begin());
 }

@@ -16,6 +16,9 @@ constexpr double kSigmaX = 0.22, kSigmaY = 0.2;
 // no syllable.
 constexpr double kPriorWeight = 0.5, kWeakPriorWeight = 0.1;
 constexpr int kRunWithoutSyllable = 4;
+// The model keeps its full weight while its trust is at least this (as it
+// is over ordinary words), and less in proportion below it.
+constexpr double kTrusted = 0.9;
 // No key is ever less likely than this to the prior: however rare its key
 // in Korean, a touch well inside a key keeps it.
 constexpr double kPriorFloor = 1e-4;
@@ -52,19 +55,28 @@ double outside(double v, double lo, double hi) {
   return v < lo ? v - lo : v > hi ? v - hi : 0;
 }
 
-double priorOf(const Key& key, const JamoPrior& prior, const KeyHistory& history) {
+double priorOf(const Key& key, const KeyPrior& prior, const KeyHistory& history) {
   const auto& context = history.context();
-  if (key.id == keyid::kSpace) return std::exp(prior.logProb(context, JamoPrior::kBoundary));
-  if (key.id == keyid::kReturn) return kReturnShare * std::exp(prior.logProb(context, JamoPrior::kBoundary));
+  if (key.id == keyid::kSpace) return std::exp(prior.logProb(context, KeyPrior::kBoundary));
+  if (key.id == keyid::kReturn) return kReturnShare * std::exp(prior.logProb(context, KeyPrior::kBoundary));
   if (key.id == keyid::kBack) return kBackPrior;
-  if (const auto symbol = JamoPrior::symbolOf(key.id)) return std::exp(prior.logProb(context, *symbol));
+  if (const auto symbol = KeyPrior::symbolOf(key.id)) return std::exp(prior.logProb(context, *symbol));
   return kFunctionPrior;
 }
 
 }  // namespace
 
+double priorWeight(Page page, const KeyHistory& history) {
+  const auto alphabet = page == Page::english ? KeyPrior::Alphabet::english : KeyPrior::Alphabet::korean;
+  double weight = kPriorWeight * std::min(1.0, history.modelTrust(alphabet) / kTrusted);
+  if (page == Page::hangul && history.tapsWithoutSyllable() >= kRunWithoutSyllable) {
+    weight = std::min(weight, kWeakPriorWeight);
+  }
+  return weight;
+}
+
 std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point p, const Learner* learner,
-                                 const JamoPrior* prior, const KeyHistory& history) {
+                                 const KeyPrior* prior, const KeyHistory& history) {
   const auto plain = pickKey(keys, page, p, nullptr);
   const auto firstLetter = std::find_if(keys.begin(), keys.end(),
                                         [](const Key& k) { return k.isLetter && !k.frame.isEmpty(); });
@@ -74,8 +86,9 @@ std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point 
   const double c = data ? std::sqrt(learner->thumb().k) : 1.0;
   const Offset typicalOffset = data ? meanOffset(*data) : Offset{};
   const double letterWidth = firstLetter->frame.width, letterHeight = firstLetter->frame.height;
-  const bool usePrior = prior && page == Page::hangul;
-  const double weight = history.tapsWithoutSyllable() >= kRunWithoutSyllable ? kWeakPriorWeight : kPriorWeight;
+  const auto alphabet = page == Page::english ? KeyPrior::Alphabet::english : KeyPrior::Alphabet::korean;
+  const bool usePrior = prior && prior->alphabet() == alphabet;
+  const double weight = priorWeight(page, history);
 
   size_t best = plain->index;
   double bestScore = -std::numeric_limits<double>::infinity();

@@ -169,6 +169,7 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
 
   look.label.frame = {face.x + 2, face.y, fw - 4, fh};
   look.label.text = cap.label;
+  look.label.emoji = cap.emoji;
   look.label.fontSize = cap.labelFontSize;
   look.label.minScale = 0.5;
   look.hint = TextLook{{face.x + 5, face.y + 2, 20, 13}, cap.hint, look.hint.color, 10, 1, cap.hintVisible,

@@ -41,6 +41,7 @@ struct TextLook {
   double minScale = 1;  // the font may shrink to this fraction to fit the width
   bool visible = true;
   TextAlign align = TextAlign::center;
+  bool emoji = false;  // drawn from the colour emoji font
   bool operator==(const TextLook&) const = default;
 };
 

@@ -16,6 +16,7 @@ struct KeyCap {
   bool isDown = false;     // pressed look
   bool isAccent = false;   // the return key in the theme's accent colour
   bool pops = false;       // shows a preview bubble when pressed
+  bool emoji = false;      // the label is an emoji, drawn in colour
   double iconScale = 0.72;
   bool iconRight = false;
   std::optional<Point> stickerPos;   // fractions of the cap's size

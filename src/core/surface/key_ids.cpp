@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "surface/emoji_catalogue.h"
+
 namespace fumblo::keyid {
 
 const std::unordered_map<std::string, std::string>& en2ko() {
@@ -22,15 +24,36 @@ const std::unordered_map<std::string, std::string>& en2ko() {
   return table;
 }
 
+std::string emojiTab(size_t group) { return kEmojiTab + std::to_string(group); }
+
+std::optional<size_t> emojiTabGroup(const std::string& id) {
+  if (id.size() <= kEmojiTab.size() || id.compare(0, kEmojiTab.size(), kEmojiTab) != 0) return std::nullopt;
+  size_t group = 0;
+  for (size_t i = kEmojiTab.size(); i < id.size(); ++i) {
+    if (id[i] < '0' || id[i] > '9') return std::nullopt;
+    group = group * 10 + static_cast<size_t>(id[i] - '0');
+  }
+  return group;
+}
+
+namespace {
+
+std::unordered_set<std::string> withEmojiTabs(std::unordered_set<std::string> set) {
+  for (size_t g = 0; g < EmojiCatalogue::groupCount(); ++g) set.insert(emojiTab(g));
+  return set;
+}
+
+}  // namespace
+
 const std::unordered_set<std::string>& specials() {
-  static const std::unordered_set<std::string> set{kShift, kBack, kMode, kGlobe,
-                                                   kReturn, kSym, kLang};
+  static const std::unordered_set<std::string> set = withEmojiTabs(
+      {kShift, kBack, kMode, kGlobe, kReturn, kSym, kLang, kEmoji, kEmojiPrev, kEmojiNext});
   return set;
 }
 
 const std::unordered_set<std::string>& noPopup() {
-  static const std::unordered_set<std::string> set{kSpace, kReturn, kBack, kShift, kMode,
-                                                   kLang, kGlobe, kSym, kLangHold};
+  static const std::unordered_set<std::string> set = withEmojiTabs(
+      {kSpace, kReturn, kBack, kShift, kMode, kLang, kGlobe, kSym, kLangHold, kEmoji, kEmojiPrev, kEmojiNext});
   return set;
 }
 

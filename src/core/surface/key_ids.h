@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,12 +18,22 @@ inline const std::string kLangHold = "LANG_HOLD";
 inline const std::string kGlobe = "GLOBE";
 inline const std::string kMode = "MODE";
 inline const std::string kSym = "SYM";
+// The emoji page: the key that opens it, its paging keys, and one tab per
+// emoji group ("EMOJI_TAB" followed by the group's number).
+inline const std::string kEmoji = "EMOJI";
+inline const std::string kEmojiPrev = "EMOJI_PREV";
+inline const std::string kEmojiNext = "EMOJI_NEXT";
+inline const std::string kEmojiTab = "EMOJI_TAB";
+
+std::string emojiTab(size_t group);
+// The group of an emoji tab's id; none for any other id.
+std::optional<size_t> emojiTabGroup(const std::string& id);
 
 // Each English letter mapped to the jamo on the same key position, so both
 // letter pages share one learned offset per physical key.
 const std::unordered_map<std::string, std::string>& en2ko();
 
-// Function keys drawn with the function-key colours.
+// Function keys drawn with the function-key colours (and the emoji tabs).
 const std::unordered_set<std::string>& specials();
 // Keys that never show the enlarged preview bubble.
 const std::unordered_set<std::string>& noPopup();

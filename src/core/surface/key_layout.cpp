@@ -1,11 +1,17 @@
 #include "surface/key_layout.h"
 
+#include <algorithm>
+
 #include "hangul/hangul.h"
 #include "platform/graphemes.h"
+#include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
 namespace {
+
+constexpr std::string_view kHangulTop = "ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔ";
+constexpr std::string_view kEnglishTop = "qwertyuiop";
 
 Row characters(std::string_view text, double weight = 1.0) {
   Row row;
@@ -28,13 +34,42 @@ Row punctuationBottom() {
   return row;
 }
 
-Row functionRow(bool showGlobe) {
+// The bottom row; the number and symbol pages reach the emoji page from it,
+// and an address field has its marks on each side of the space bar.
+Row functionRow(Page page, const PageOptions& options) {
   Row row{{keyid::kMode, 1.3, false}};
-  if (showGlobe) row.push_back({keyid::kGlobe, 1.3, false});
+  if (options.showGlobe) row.push_back({keyid::kGlobe, 1.3, false});
   row.push_back({keyid::kLang, 1.3, false});
+  if (!isLetterPage(page)) row.push_back({keyid::kEmoji, 1.3, false});
+  const bool email = options.purpose == FieldPurpose::email;
+  const bool url = options.purpose == FieldPurpose::url;
+  if (isLetterPage(page) && (email || url)) row.push_back({email ? "@" : "/", 1.0, false});
   row.push_back({keyid::kSpace, 1.0, true});
+  if (isLetterPage(page) && (email || url)) row.push_back({".", 1.0, false});
   row.push_back({keyid::kReturn, 2.4, false});
   return row;
+}
+
+// A page of emoji: two full rows, a row between the paging keys, and the
+// group tabs between the letter-page key and backspace.
+std::vector<Row> emojiRows(size_t sheetIndex) {
+  const auto& sheets = EmojiCatalogue::sheets();
+  const EmojiSheet& sheet = sheets.at(std::min(sheetIndex, sheets.size() - 1));
+  constexpr double kEmojiWeight = 1.25;
+  std::vector<Row> rows(4);
+  for (size_t i = 0; i < sheet.emoji.size(); ++i) {
+    const size_t r = std::min(i / EmojiCatalogue::kRowWidth, size_t{2});
+    if (r == 2 && rows[2].empty()) rows[2].push_back({keyid::kEmojiPrev, 1.0, true});
+    rows[r].push_back({sheet.emoji[i], kEmojiWeight, false});
+  }
+  if (rows[2].empty()) rows[2].push_back({keyid::kEmojiPrev, 1.0, true});
+  rows[2].push_back({keyid::kEmojiNext, 1.0, true});
+  rows[3].push_back({keyid::kMode, 1.3, false});
+  // Ten tabs fit between the two keys on a phone 320 points wide or more.
+  constexpr double kTabWeight = 0.68;
+  for (size_t g = 0; g < EmojiCatalogue::groupCount(); ++g) rows[3].push_back({keyid::emojiTab(g), kTabWeight, false});
+  rows[3].push_back({keyid::kBack, 1.3, false});
+  return rows;
 }
 
 Row fromList(std::initializer_list<const char*> ids) {
@@ -45,24 +80,44 @@ Row fromList(std::initializer_list<const char*> ids) {
 
 }  // namespace
 
-std::vector<Row> rowsFor(Page page, bool showGlobe) {
+std::vector<Row> rowsFor(Page page, const PageOptions& options) {
   switch (page) {
     case Page::hangul:
-      return {characters("ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔ"), characters("ㅁㄴㅇㄹㅎㅗㅓㅏㅣ"),
-              letterBottom("ㅋㅌㅊㅍㅠㅜㅡ"), functionRow(showGlobe)};
+      return {characters(kHangulTop), characters("ㅁㄴㅇㄹㅎㅗㅓㅏㅣ"), letterBottom("ㅋㅌㅊㅍㅠㅜㅡ"),
+              functionRow(page, options)};
     case Page::english:
-      return {characters("qwertyuiop"), characters("asdfghjkl"), letterBottom("zxcvbnm"),
-              functionRow(showGlobe)};
+      return {characters(kEnglishTop), characters("asdfghjkl"), letterBottom("zxcvbnm"),
+              functionRow(page, options)};
     case Page::number:
+      // A phone field dials: its number page has + * # where the won sign,
+      // the ampersand and the at sign are.
       return {characters("1234567890"),
-              fromList({"-", "/", ":", ";", "(", ")", "₩", "&", "@", "\""}), punctuationBottom(),
-              functionRow(showGlobe)};
+              options.purpose == FieldPurpose::phone
+                  ? fromList({"-", "/", ":", ";", "(", ")", "+", "*", "#", "\""})
+                  : fromList({"-", "/", ":", ";", "(", ")", "₩", "&", "@", "\""}),
+              punctuationBottom(), functionRow(page, options)};
     case Page::symbol:
       return {characters("[]{}#%^*+="),
               fromList({"_", "\\", "|", "~", "<", ">", "$", "£", "¥", "•"}), punctuationBottom(),
-              functionRow(showGlobe)};
+              functionRow(page, options)};
+    case Page::emoji:
+      return emojiRows(options.emojiSheet);
   }
   return {};
+}
+
+std::optional<std::string> heldDigit(const std::string& id) {
+  static const std::map<std::string, std::string> digits = [] {
+    std::map<std::string, std::string> out;
+    const std::string_view numerals = "1234567890";
+    for (const std::string_view top : {kHangulTop, kEnglishTop}) {
+      const auto keys = characters(top);
+      for (size_t i = 0; i < keys.size(); ++i) out.emplace(keys[i].id, std::string(1, numerals[i]));
+    }
+    return out;
+  }();
+  if (const auto found = digits.find(id); found != digits.end()) return found->second;
+  return std::nullopt;
 }
 
 std::vector<Rect> layoutFrames(const std::vector<Row>& rows, Size view) {

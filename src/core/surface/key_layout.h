@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "surface/geometry.h"
+#include "surface/field_purpose.h"
 #include "surface/page.h"
 
 namespace fumblo {
@@ -31,8 +32,21 @@ struct LayoutMetrics {
   static constexpr double minRowHeight = 30;
 };
 
+// What else decides a page's rows besides the page.
+struct PageOptions {
+  bool showGlobe = true;
+  // An e-mail or web address field gets its marks beside the space bar, a
+  // phone field its dialling keys on the number page.
+  FieldPurpose purpose = FieldPurpose::unknown;
+  size_t emojiSheet = 0;  // which page of emoji the emoji page shows
+};
+
 // The four rows of a page; the bottom row has the globe key only when asked.
-std::vector<Row> rowsFor(Page page, bool showGlobe);
+std::vector<Row> rowsFor(Page page, const PageOptions& options);
+inline std::vector<Row> rowsFor(Page page, bool showGlobe) { return rowsFor(page, PageOptions{showGlobe}); }
+
+// The digit a held key of the letter pages' top row types, if it has one.
+std::optional<std::string> heldDigit(const std::string& id);
 
 // Key frames for rows laid out in a view of the given size, row-major.
 std::vector<Rect> layoutFrames(const std::vector<Row>& rows, Size view);

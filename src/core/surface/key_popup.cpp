@@ -13,7 +13,7 @@ PathCommand cubic(Point c1, Point c2, Point end) { return {PathCommand::Kind::cu
 }  // namespace
 
 PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme,
-                   double containerWidth, Appearance appearance) {
+                   double containerWidth, Appearance appearance, bool emoji) {
   const double x0 = key.minX(), x1 = key.maxX(), yb = key.maxY();
   const double kw = key.width, kh = key.height, r = theme.radius;
 
@@ -65,6 +65,7 @@ PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& them
   }
   look.shadow = Shadow{Color::black(), 0.3, 3, {0, 1.5}, std::nullopt};
   look.label = TextLook{{u + 2, T, v - u - 4, A}, text, theme.text.resolve(appearance), 0.78 * kh, 0.5, true};
+  look.label.emoji = emoji;
   return look;
 }
 

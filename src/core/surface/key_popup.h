@@ -22,6 +22,6 @@ struct PopupLook {
 };
 
 PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme,
-                   double containerWidth, Appearance appearance);
+                   double containerWidth, Appearance appearance, bool emoji = false);
 
 }  // namespace fumblo

@@ -1,8 +1,10 @@
 #include "surface/keyboard_view.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "hangul/hangul.h"
+#include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -28,6 +30,16 @@ void KeyboardView::setShift(bool on) {
 void KeyboardView::setCapsLock(bool on) {
   if (capsLock_ == on) return;
   capsLock_ = on;
+  refreshLabels();
+}
+
+void KeyboardView::setEmojiSheet(size_t sheet) {
+  emojiSheet_ = std::min(sheet, EmojiCatalogue::sheets().size() - 1);
+}
+
+void KeyboardView::setDigitHold(bool on) {
+  if (digitHold_ == on) return;
+  digitHold_ = on;
   refreshLabels();
 }
 
@@ -85,6 +97,13 @@ std::string KeyboardView::label(const std::string& id) const {
     return letterPage_ == Page::english ? "ABC" : "가";
   }
   if (id == keyid::kSym) return page_ == Page::symbol ? "123" : "#+=";
+  if (id == keyid::kEmoji) return "😊";
+  if (id == keyid::kEmojiPrev) return "◀";
+  if (id == keyid::kEmojiNext) return "▶";
+  if (const auto group = keyid::emojiTabGroup(id)) {
+    const auto& groups = EmojiCatalogue::groups();
+    return *group < groups.size() && !groups[*group].emoji.empty() ? groups[*group].emoji.front() : "";
+  }
   if (page_ == Page::english) {
     if (!shift_ && !capsLock_) return id;
     std::string upper = id;
@@ -108,12 +127,28 @@ void KeyboardView::refreshLabels() {
     cap.icon.reset();
     cap.iconScale = 0.72;
     cap.iconRight = false;
+    cap.hint.clear();
     cap.hintVisible = false;
     if (id == keyid::kShift) cap.isSpecial = !(shift_ || capsLock_);
     if (id == keyid::kLang) {
       cap.hint = cap.label == "A" ? "한" : "A";
       cap.hintVisible = true;
       cap.labelFontSize = 20;
+    }
+    // Emoji keys, the group tabs and the key to the emoji page show emoji.
+    cap.emoji = (page_ == Page::emoji && !cap.isSpecial) || id == keyid::kEmoji;
+    if (id == keyid::kEmoji) cap.labelFontSize = 20;
+    if (const auto group = keyid::emojiTabGroup(id)) {
+      // The tab of the group shown takes the letter-key colours.
+      cap.labelFontSize = 16;
+      cap.isSpecial = *group != EmojiCatalogue::sheets().at(emojiSheet_).group;
+      cap.emoji = true;
+    }
+    if (digitHold_ && isLetterPage(page_) && keys_[i].row == 0) {
+      if (const auto digit = heldDigit(id)) {
+        cap.hint = *digit;
+        cap.hintVisible = true;
+      }
     }
     if (id == keyid::kReturn && theme_.enterIcon && resources_.hasPicture(*theme_.enterIcon)) {
       cap.label.clear();

@@ -53,6 +53,9 @@ class KeyboardView {
   static constexpr double kLangHold = 0.5;
   static constexpr double kMascotHold = 0.6;
   static constexpr double kCursorArm = 0.35;
+  // Holding a key of the letter pages' top row this long types its digit,
+  // when the user has turned that on.
+  static constexpr double kDigitHold = 0.35;
   static constexpr double kCursorArmTravel = 28;
   static constexpr double kMascotSlop = 12;
   static constexpr double kCursorStep = 8;
@@ -66,14 +69,20 @@ class KeyboardView {
   // Wiring.
   void setDelegate(KeyboardViewDelegate* delegate) { delegate_ = delegate; }
   void setLearner(const Learner* learner) { learner_ = learner; }
-  // Which picker decides the keys, and the Korean model the smart one
-  // weighs them with (none: the touch alone decides).
+  // Which picker decides the keys, and the models the smart one weighs
+  // them with, one per letter page (none: the touch alone decides).
   void setPicker(PickerChoice choice) { picker_ = choice; }
   PickerChoice picker() const { return picker_; }
-  void setPrior(std::shared_ptr<const JamoPrior> prior) { prior_ = std::move(prior); }
+  void setPriors(std::shared_ptr<const KeyPrior> korean, std::shared_ptr<const KeyPrior> english) {
+    prior_ = std::move(korean);
+    englishPrior_ = std::move(english);
+  }
   const KeyHistory& keyHistory() const { return history_; }
   const Learner* learner() const { return learner_; }
-  const JamoPrior* prior() const { return prior_.get(); }
+  // The model of the page shown.
+  const KeyPrior* prior() const {
+    return page_ == Page::hangul ? prior_.get() : page_ == Page::english ? englishPrior_.get() : nullptr;
+  }
   // The insertion point is somewhere new: the picker forgets the word.
   void restartWord() { history_.restart(); }
   std::function<void()> onReport;
@@ -91,9 +100,18 @@ class KeyboardView {
   void setShowGlobe(bool on) { showGlobe_ = on; }
   Appearance appearance() const { return appearance_; }
   void setAppearance(Appearance appearance);
+  // What the focused field is for; some purposes add keys to a page.
+  FieldPurpose purpose() const { return purpose_; }
+  void setPurpose(FieldPurpose purpose) { purpose_ = purpose; }
+  // Which page of emoji the emoji page shows (see EmojiCatalogue::sheets).
+  size_t emojiSheet() const { return emojiSheet_; }
+  void setEmojiSheet(size_t sheet);
+  // Digits on a long press of the top letter row (off unless turned on).
+  bool digitHold() const { return digitHold_; }
+  void setDigitHold(bool on);
 
   // Layout.
-  std::vector<Row> rows() const { return rowsFor(page_, showGlobe_); }
+  std::vector<Row> rows() const { return rowsFor(page_, PageOptions{showGlobe_, purpose_, emojiSheet_}); }
   void rebuild();
   void applyTheme(const KBTheme& theme);
   void refreshLabels();
@@ -168,6 +186,7 @@ class KeyboardView {
 
   // Hold gestures.
   void startLangHold(TouchId touch);
+  void digitHeld(TouchId touch);
   void langHeld();
   void startCursorArm(TouchId touch, Point at);
   void cursorArmed();
@@ -184,7 +203,7 @@ class KeyboardView {
   KeyboardViewDelegate* delegate_ = nullptr;
   const Learner* learner_ = nullptr;
   PickerChoice picker_ = PickerChoice::designed;
-  std::shared_ptr<const JamoPrior> prior_;
+  std::shared_ptr<const KeyPrior> prior_, englishPrior_;
   KeyHistory history_;
 
   Page page_ = Page::hangul;
@@ -192,6 +211,9 @@ class KeyboardView {
   bool shift_ = false;
   bool capsLock_ = false;
   bool showGlobe_ = true;
+  FieldPurpose purpose_ = FieldPurpose::unknown;
+  size_t emojiSheet_ = 0;
+  bool digitHold_ = false;
   Appearance appearance_ = Appearance::light;
   KBTheme theme_ = KBTheme::standard();
   std::vector<Row> specRows_;
@@ -210,6 +232,7 @@ class KeyboardView {
   Instant cursorT_ = 0;
   int cursorDir_ = 0;
   TaskHandle langTimer_, holdTimer_, cursorTimer_;
+  std::map<TouchId, TaskHandle> digitTimers_;
 
   ThemeMenuView menu_;
   std::string menuStatus_;

@@ -65,7 +65,7 @@ void KeyboardView::keyDown(const Touch& touch) {
   const KeyCap& cap = caps_[picked->index];
   if (cap.pops && !cap.label.empty()) {
     const PopupLook& popup = popups_[touch.id] =
-        keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_);
+        keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_, cap.emoji);
     changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
   }
   if (id == keyid::kSpace) {
@@ -82,17 +82,20 @@ void KeyboardView::keyDown(const Touch& touch) {
     }
   } else if (id == keyid::kLang) {
     startLangHold(touch.id);
+  } else if (digitHold_ && isLetterPage(page_) && keys_[picked->index].row == 0 && heldDigit(id)) {
+    const TouchId finger = touch.id;
+    digitTimers_[finger] = queue_.after(kDigitHold, [this, finger] { digitHeld(finger); });
   }
   if (immediate) fire(id, fraction(touch.at), picked->raw);
 }
 
 std::optional<Pick> KeyboardView::pick(Point p) const {
-  if (picker_ == PickerChoice::smart) return pickKeySmart(keys_, page_, p, learner_, prior_.get(), history_);
+  if (picker_ == PickerChoice::smart) return pickKeySmart(keys_, page_, p, learner_, prior(), history_);
   return pickKey(keys_, page_, p, learner_);
 }
 
 void KeyboardView::fire(const std::string& id, Point at, const std::string& raw) {
-  history_.fired(id, page_ == Page::hangul);
+  history_.fired(id, page_, prior());
   if (delegate_) delegate_->keyPressed(id, at, raw);
 }
 
@@ -107,6 +110,7 @@ void KeyboardView::forgetTouch(TouchId touch) {
     langTouch_.reset();
   }
   if (touch == menuTouch_) menuTouch_.reset();
+  digitTimers_.erase(touch);
   removePopup(touch);
   if (const auto found = pressed_.find(touch); found != pressed_.end()) {
     setCapDown(found->second.index, false);
@@ -172,6 +176,7 @@ void KeyboardView::end(const std::vector<Touch>& touches) {
       langTimer_.cancel();
       langTouch_.reset();
     }
+    digitTimers_.erase(touch.id);
     removePopup(touch.id);
     const auto found = pressed_.find(touch.id);
     if (found == pressed_.end()) continue;
@@ -200,6 +205,23 @@ void KeyboardView::langHeld() {
   pressed_.erase(found);
   setCapDown(pending.index, false);
   if (delegate_) delegate_->keyPressed(keyid::kLangHold, pending.point, pending.raw);
+}
+
+void KeyboardView::digitHeld(TouchId touch) {
+  // The timer's handle goes only after the task has run.
+  const auto found = pressed_.find(touch);
+  if (found == pressed_.end()) return;
+  Pending& pending = found->second;
+  const auto digit = heldDigit(pending.id);
+  if (!digit) return;
+  // The finger now types the digit, and the picker's choice of letter no
+  // longer matters: nothing about the letter is counted or learned.
+  pending.id = *digit;
+  pending.raw = *digit;
+  removePopup(touch);
+  const PopupLook& popup = popups_[touch] = keyPopup(keys_[pending.index].frame, *digit, theme_, size_.width, appearance_);
+  changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
+  feedback_.impact(0.7);
 }
 
 void KeyboardView::startCursorArm(TouchId touch, Point at) {

@@ -25,6 +25,8 @@ class ThemeStore {
   static inline const std::string kToastOff = "fe.toastOff";
   // The smart picker is on (off: the designed picker decides the keys).
   static inline const std::string kSmartPick = "fe.smartPick";
+  // Holding a key of the top letter row types its digit.
+  static inline const std::string kDigitHold = "fe.digitHold";
   static inline const std::string kStampSuffix = "TS";
 
   ThemeStore(Preferences& preferences, const MainQueue& clock)

@@ -1,4 +1,4 @@
-#include "picking/jamo_prior_builder.h"
+#include "picking/key_prior_builder.h"
 
 #include <unicode/utf8.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 
 #include "hangul/hangul.h"
-#include "picking/jamo_prior.h"
+#include "picking/key_prior.h"
 
 namespace fumblo {
 namespace {
@@ -21,7 +21,30 @@ void putU32(std::string& out, uint32_t v) {
 
 }  // namespace
 
-void JamoPriorBuilder::addText(const std::string& line) {
+void KeyPriorBuilder::addText(const std::string& line) {
+  if (alphabet_ == KeyPrior::Alphabet::english) {
+    addEnglish(line);
+  } else {
+    addKorean(line);
+  }
+}
+
+void KeyPriorBuilder::addEnglish(const std::string& line) {
+  // A word is a run of Latin letters; anything else (digits, apostrophes,
+  // other scripts) is typed off the letter page and so ends it.
+  std::vector<uint8_t> word;
+  for (const char c : line) {
+    if (const auto symbol = KeyPrior::symbolOf(std::string(1, c)); symbol) {
+      word.push_back(*symbol);
+    } else {
+      if (!word.empty()) addWord(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) addWord(word);
+}
+
+void KeyPriorBuilder::addKorean(const std::string& line) {
   std::vector<uint8_t> word;
   bool whole = true;  // every syllable of the word had keys
   const auto finish = [&] {
@@ -46,7 +69,7 @@ void JamoPriorBuilder::addText(const std::string& line) {
       continue;
     }
     for (const std::string& jamo : *tokens) {
-      const auto symbol = JamoPrior::symbolOf(jamo);
+      const auto symbol = KeyPrior::symbolOf(jamo);
       if (!symbol) {
         whole = false;
         break;
@@ -57,17 +80,17 @@ void JamoPriorBuilder::addText(const std::string& line) {
   finish();
 }
 
-void JamoPriorBuilder::addWord(const std::vector<uint8_t>& symbols) {
-  std::vector<uint8_t> sequence{JamoPrior::kBoundary};
+void KeyPriorBuilder::addWord(const std::vector<uint8_t>& symbols) {
+  std::vector<uint8_t> sequence{KeyPrior::kBoundary};
   sequence.insert(sequence.end(), symbols.begin(), symbols.end());
-  sequence.push_back(JamoPrior::kBoundary);
+  sequence.push_back(KeyPrior::kBoundary);
   for (size_t at = 1; at < sequence.size(); ++at) {
-    const size_t longest = std::min<size_t>(at, JamoPrior::kOrder - 1);
+    const size_t longest = std::min<size_t>(at, KeyPrior::kOrder - 1);
     for (size_t take = 0; take <= longest; ++take) {
-      const uint32_t code = JamoPrior::contextCode(std::span(sequence).subspan(at - take, take));
+      const uint32_t code = KeyPrior::contextCode(std::span(sequence).subspan(at - take, take));
       if (table_.size() <= code) table_.resize(code + 1);
       auto& counts = table_[code];
-      if (counts.empty()) counts.assign(JamoPrior::kSymbols, 0);
+      if (counts.empty()) counts.assign(KeyPrior::kSymbols, 0);
       ++counts[sequence[at]];
     }
   }
@@ -75,7 +98,7 @@ void JamoPriorBuilder::addWord(const std::vector<uint8_t>& symbols) {
   keys_ += symbols.size();
 }
 
-std::string JamoPriorBuilder::build(uint32_t minCount) const {
+std::string KeyPriorBuilder::build(uint32_t minCount) const {
   // Probabilities of every context, shortest first: each interpolates with
   // the context one key shorter (its oldest key dropped).
   std::map<uint32_t, std::vector<double>> probabilities;
@@ -99,31 +122,32 @@ std::string JamoPriorBuilder::build(uint32_t minCount) const {
     const std::vector<uint32_t>& counts = table_[code];
     const uint64_t n = total(counts);
     if (code != 0 && n < minCount) continue;
-    std::vector<double> p(JamoPrior::kSymbols);
+    std::vector<double> p(KeyPrior::kSymbols);
     if (code == 0) {
-      for (int s = 0; s < JamoPrior::kSymbols; ++s) {
-        p[s] = (counts[s] + 1.0) / (static_cast<double>(n) + JamoPrior::kSymbols);
+      for (int s = 0; s < KeyPrior::kSymbols; ++s) {
+        p[s] = (counts[s] + 1.0) / (static_cast<double>(n) + KeyPrior::kSymbols);
       }
     } else {
       const std::vector<double>& lower = probabilities.at(shorter(code));
       const auto seen = std::count_if(counts.begin(), counts.end(), [](uint32_t c) { return c > 0; });
       const double rest = kDiscount * static_cast<double>(seen) / static_cast<double>(n);
-      for (int s = 0; s < JamoPrior::kSymbols; ++s) {
+      for (int s = 0; s < KeyPrior::kSymbols; ++s) {
         p[s] = std::max(counts[s] - kDiscount, 0.0) / static_cast<double>(n) + rest * lower[s];
       }
     }
     probabilities.emplace(code, std::move(p));
   }
 
-  std::string out(JamoPrior::kMagic);
-  out.push_back(static_cast<char>(JamoPrior::kOrder));
-  out.push_back(static_cast<char>(JamoPrior::kSymbols));
-  out.append(2, '\0');
+  std::string out(KeyPrior::kMagic);
+  out.push_back(static_cast<char>(KeyPrior::kOrder));
+  out.push_back(static_cast<char>(KeyPrior::kSymbols));
+  out.push_back(static_cast<char>(alphabet_));
+  out.push_back('\0');
   putU32(out, static_cast<uint32_t>(probabilities.size()));
   for (const auto& [code, p] : probabilities) putU32(out, code);
   for (const auto& [code, p] : probabilities) {
     for (const double q : p) {
-      const double cost = std::round(-std::log2(q) * JamoPrior::kCostStep);
+      const double cost = std::round(-std::log2(q) * KeyPrior::kCostStep);
       out.push_back(static_cast<char>(static_cast<uint8_t>(std::clamp(cost, 0.0, 255.0))));
     }
   }
