@@ -12,7 +12,7 @@ driver=$build/tests/fumblo-wl-driver
 osk=$build/apps/fumblo-osk
 sim=$build/apps/fumblo-sim
 for tool in phoc gtk4-print-editor dbus-daemon; do
-  command -v "$tool" >/dev/null || { echo "osk_costs: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "osk_costs: $tool is missing (scripts/setup --test installs it)" >&2; exit 1; }
 done
 source tests/wayland/phone_compositor.sh
 export GDK_BACKEND=wayland GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none

@@ -3,7 +3,8 @@
 # --prefix P` may differ from the prefix the build was configured with).
 # Run by install(CODE); honours DESTDIR and the install manifest.
 # Variables: TEMPLATE, DESTINATION (relative to the prefix), PROGRAM (ON:
-# executable), OUT_DIR (where the made file is kept).
+# executable), OUT_DIR (where the made file is kept), and PROJECT_VERSION and
+# FUMBLO_RELEASE_DATE for the templates that name them.
 set(CMAKE_INSTALL_FULL_BINDIR "${CMAKE_INSTALL_PREFIX}/bin")
 set(CMAKE_INSTALL_FULL_DATADIR "${CMAKE_INSTALL_PREFIX}/share")
 get_filename_component(name "${TEMPLATE}" NAME_WLE)

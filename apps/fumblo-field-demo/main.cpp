@@ -12,12 +12,18 @@
 #include <QWindow>
 #include <iostream>
 
+#include "build_settings.h"
+#include "qtplatform/display_choice.h"
+
 int main(int argc, char** argv) {
+  if (!fumblo::chooseDisplay(argc, argv, "fumblo-field-demo")) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-field-demo");
+  QCoreApplication::setApplicationVersion(fumblo::build::kVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("A Qt program with one text field.");
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption text("text", "Text the field starts with.", "TEXT");
   const QCommandLineOption screenshot("screenshot",
                                       "Save the whole screen (the field and the keyboard panel) to FILE and exit.",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "build_settings.h"
 #include "qtplatform/display_choice.h"
 #include "widgets/keyboard_window.h"
 #include "qtplatform/resource_locations.h"
@@ -62,9 +63,11 @@ int main(int argc, char** argv) {
   if (!chooseDisplay(argc, argv, "fumblo-keyboard")) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName("fumblo-keyboard");
+  QCoreApplication::setApplicationVersion(fumblo::build::kVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("Fumblo, the learning Korean keyboard, in a phone-sized window.");
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
   const QCommandLineOption theme("theme", "Theme id to show.", "ID");
   const QCommandLineOption cap("cap", "Cap shape to show (jelly, round, clear, clay).", "ID");

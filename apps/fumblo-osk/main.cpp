@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "build_settings.h"
 #include "platform/sqlite_preferences.h"
 #include "qtplatform/resource_locations.h"
 #include "qtplatform/stop_signals.h"
@@ -50,10 +51,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("fumblo-osk");
+  QCoreApplication::setApplicationVersion(fumblo::build::kVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Fumblo as the system keyboard of a Wayland phone or tablet (Phosh, Sway and other wlroots compositors).");
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption data("data", "Data directory for settings and learned data.", "DIR");
   const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
   const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
@@ -83,9 +86,13 @@ int main(int argc, char** argv) {
     try {
       ended = serve(options);
     } catch (const std::exception& error) {
-      std::cerr << "fumblo-osk: " << error.what() << "\n";
+      if (first) {
+        std::cerr << "fumblo-osk: " << error.what() << "\n";
+        return 1;
+      }
       // Connecting again after a drop fails once the compositor has ended.
-      return first ? 1 : 0;
+      std::cerr << "fumblo-osk: the compositor closed the connection and is gone; ending\n";
+      return 0;
     }
     if (ended == Ended::seatTaken) return 1;
     if (ended == Ended::quit) return 0;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "build_settings.h"
 #include "fumblo-sim/commands.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr std::array kCommands{
 };
 
 void usage(std::ostream& out) {
-  out << "usage:\n";
+  out << "usage: fumblo-sim --help | --version | COMMAND ...\n";
   for (const Command& c : kCommands) out << "  " << c.usage;
 }
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     usage(std::cout);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::cout << "fumblo-sim " << fumblo::build::kVersion << "\n";
     return 0;
   }
   const auto command = std::find_if(kCommands.begin(), kCommands.end(),

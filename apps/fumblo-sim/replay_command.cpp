@@ -103,6 +103,11 @@ int replayCommand(const Args& args, std::ostream& out) {
   }
   if (in.bad()) return fail("cannot read " + *script);
   out << session.state().dump() << '\n';
+  // As a keyboard that ends: the last save, and a word on what it lost.
+  if (const auto lost = session.saveBeforeExit()) {
+    std::cerr << "fumblo-sim: " << Learner::lostLearning(*lost) << " could not be saved in " << data.string()
+              << " and is lost\n";
+  }
   return 0;
 }
 

@@ -31,6 +31,8 @@ class ReplaySession {
   // the line cannot be read.
   void run(const std::string& line, std::ostream& out);
   nlohmann::json state() const;
+  // The last save of a session that ends (see Learner::saveBeforeExit).
+  std::optional<int64_t> saveBeforeExit() { return controller_->learner().saveBeforeExit(); }
 
  private:
   void appear();

@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -27,16 +28,11 @@ fumblo::AppModel::Place whereTheKeyboardRuns() {
   return phone ? fumblo::AppModel::Place::phone : fumblo::AppModel::Place::desktop;
 }
 
-// The settings button opens the guide's section for where the keyboard runs:
-// the address chosen when the build was configured, else the README installed
-// beside the app (or the source tree's, before it is installed).
-QUrl settingsAddress(fumblo::AppModel::Place place) {
-  if (*fumblo::build::kSettingsAddress) return QUrl(QString::fromUtf8(fumblo::build::kSettingsAddress));
-  const auto installed = fumblo::installedBesideCode("share/doc/fumblo/README.md");
-  const std::filesystem::path readme = installed ? *installed : std::filesystem::path(FUMBLO_SOURCE_README);
-  QUrl address = QUrl::fromLocalFile(QString::fromStdString(readme.string()));
-  address.setFragment(place == fumblo::AppModel::Place::phone ? "on-a-linux-phone" : "setting-up-the-keyboard");
-  return address;
+// Where the guide says register-phosh-osk is: beside the installed app, else
+// where the packages put it (a build that is not installed has none).
+std::string phoshScript() {
+  const auto installed = fumblo::installedBesideCode("share/fumblo/phosh/register-phosh-osk");
+  return installed ? installed->string() : "/usr/share/fumblo/phosh/register-phosh-osk";
 }
 
 }  // namespace
@@ -46,14 +42,37 @@ int main(int argc, char** argv) {
   if (!chooseDisplay(argc, argv, "fumblo")) return 1;
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("fumblo");
+  QCoreApplication::setApplicationVersion(fumblo::build::kVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("Fumblo, the companion app of the learning Korean keyboard.");
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption screenshot("screenshot", "Render offscreen to FILE (PNG) and exit.", "FILE");
   const QCommandLineOption report("report", "Open the report screen.");
+  const QCommandLineOption guide("guide", "Open the guide to turning the keyboard on.");
   const QCommandLineOption data("data", "Data directory for settings.", "DIR");
-  parser.addOptions({screenshot, report, data});
+  const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
+  const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
+  const QCommandLineOption size("size", "Window size in points (default: 390x844).", "WxH");
+  parser.addOptions({screenshot, report, guide, data, dark, light, size});
   parser.process(app);
+  AppBridge::Setting setting;
+  if (parser.isSet(size)) {
+    const QStringList parts = parser.value(size).split('x');
+    const int width = parts.size() == 2 ? parts[0].toInt() : 0, height = parts.size() == 2 ? parts[1].toInt() : 0;
+    if (width < 200 || height < 200 || width > 10000 || height > 10000) {
+      std::cerr << "fumblo: --size takes a width and a height in points of at least 200, such as 360x720, not '"
+                << parser.value(size).toStdString() << "'\n";
+      return 2;
+    }
+    setting.windowSize = QSize(width, height);
+  }
+  if (parser.isSet(dark) && parser.isSet(light)) {
+    std::cerr << "fumblo: --dark and --light cannot both be chosen\n";
+    return 2;
+  }
+  // Without either, the desktop's palette tells.
+  setting.dark = parser.isSet(dark) || (!parser.isSet(light) && QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
 
   const DirectoryResources resources(resourceRoots());
   ThemeFont::registerOnce([&] { return resources.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
@@ -65,8 +84,9 @@ int main(int argc, char** argv) {
                                                    : defaultDataDirectory(),
                                 build::kAppBundleId, build::kAppGroup);
   const ThemeStore store(preferences, queue);
-  const AppModel::Place place = whereTheKeyboardRuns();
-  AppBridge bridge(store, queue, resources, settingsAddress(place), place);
+  setting.place = whereTheKeyboardRuns();
+  setting.phoshScript = phoshScript();
+  AppBridge bridge(store, queue, resources, setting);
   if (const auto problem = preferences.writeProblem()) {
     bridge.setStorageProblem(QString::fromStdString(*problem));
     std::cerr << "fumblo: " << *problem << "\n";
@@ -78,6 +98,7 @@ int main(int argc, char** argv) {
   if (engine.rootObjects().isEmpty()) return 1;
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   if (parser.isSet(report)) QMetaObject::invokeMethod(window, "showReport");
+  if (parser.isSet(guide)) QMetaObject::invokeMethod(window, "showGuide");
   if (parser.isSet(screenshot)) {
     QTimer::singleShot(300, [&] {
       const bool saved = window->grabWindow().save(parser.value(screenshot));

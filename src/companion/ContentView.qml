@@ -1,5 +1,6 @@
 // The app's main screen: the report link, how to start the keyboard, the cap
-// shape, the theme cards, a practice field and how the learning works.
+// shape, the theme cards, a practice field and how the learning works. Every
+// control is at least 44 points each way, for a thumb.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,6 +8,7 @@ import QtQuick.Layouts
 Page {
     id: page
     signal openReport()
+    signal openGuide()
     readonly property string display: app.displayFamily
     readonly property color secondary: "#8a8a8e"
     readonly property color accent: Qt.rgba(1.0, 0.54, 0.42, 1)
@@ -15,6 +17,7 @@ Page {
 
     header: ToolBar {
         background: Item {}
+        implicitHeight: 44
         Label { anchors.centerIn: parent; text: "펌블로"; font.bold: true; font.pixelSize: 17 }
     }
 
@@ -80,7 +83,15 @@ Page {
             Header { text: "키보드 켜는 법" }
             Card {
                 Repeater { model: app.setupSteps; Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: modelData } }
-                Button { text: "설정 열기"; flat: true; palette.buttonText: page.accent; onClicked: app.openSettings() }
+                Button {
+                    objectName: "openGuide"
+                    text: "켜는 방법 자세히 보기"
+                    flat: true
+                    implicitHeight: 44
+                    font.pixelSize: 15
+                    palette.buttonText: page.accent
+                    onClicked: page.openGuide()
+                }
             }
 
             Header { display: true; text: "키캡 모양 · 컬러 테마에 적용" }
@@ -90,10 +101,29 @@ Page {
                     Label { text: "키캡 모양" }
                     Item { Layout.fillWidth: true }
                     ComboBox {
+                        id: capPicker
                         objectName: "capPicker"
+                        implicitWidth: 168
+                        implicitHeight: 44
+                        font.pixelSize: 15
                         model: app.capNames
                         currentIndex: app.capIndex
                         onActivated: (index) => app.capIndex = index
+                        // A drawn arrow: the style's picture of one is never freed by Qt.
+                        indicator: Label {
+                            x: capPicker.width - width - 12
+                            y: (capPicker.height - height) / 2
+                            text: "▾"
+                            font.pixelSize: 18
+                            color: page.secondary
+                        }
+                        delegate: ItemDelegate {
+                            width: capPicker.width
+                            implicitHeight: 44
+                            text: modelData
+                            font.pixelSize: 15
+                            highlighted: capPicker.highlightedIndex === index
+                        }
                     }
                 }
             }
@@ -114,8 +144,9 @@ Page {
                             color: page.secondary
                         }
                     }
-                    Switch {
+                    TouchSwitch {
                         objectName: "smartPicking"
+                        dark: window.dark
                         checked: app.smartPicking
                         onToggled: app.smartPicking = checked
                     }
@@ -134,8 +165,9 @@ Page {
                             color: page.secondary
                         }
                     }
-                    Switch {
+                    TouchSwitch {
                         objectName: "digitHold"
+                        dark: window.dark
                         checked: app.digitHold
                         onToggled: app.digitHold = checked
                     }

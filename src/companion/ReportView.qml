@@ -1,5 +1,6 @@
 // The companion app's report screen: the latest report snapshot, the banner
 // switch and the wipe button. Every value comes from the `report` bridge.
+// Every control is at least 44 points each way, for a thumb.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,9 +9,8 @@ Pane {
     id: root
     // The screen's bridge, from the page that shows it.
     property QtObject report: null
-    // Dark when the desktop is (the screen's own palette follows this).
-    readonly property bool dark: system.window.hslLightness < 0.5
-    SystemPalette { id: system }
+    // Dark when the app is (the screen's own palette follows this).
+    property bool dark: false
     readonly property string display: report.displayFamily
     readonly property color secondary: "#8a8a8e"
     readonly property color cell: dark ? "#3a3a3c" : "#e5e5ea"
@@ -81,8 +81,8 @@ Pane {
                     Layout.fillWidth: true
                     currentIndex: report.english ? 1 : 0
                     onCurrentIndexChanged: report.english = currentIndex === 1
-                    TabButton { text: "한글" }
-                    TabButton { text: "영어" }
+                    TabButton { text: "한글"; implicitHeight: 44; font.pixelSize: 15 }
+                    TabButton { text: "영어"; implicitHeight: 44; font.pixelSize: 15 }
                 }
                 Header { visible: report.hasReport; text: "리포트 직전 7일 동안 고친 오타" }
                 Card {
@@ -183,7 +183,9 @@ Pane {
                         Layout.fillWidth: true
                         Label { text: "기념일 알림"; font.pixelSize: 17 }
                         Item { Layout.fillWidth: true }
-                        Switch {
+                        TouchSwitch {
+                            objectName: "toastSwitch"
+                            dark: root.dark
                             checked: report.toastOn
                             onToggled: report.toastOn = checked
                         }
@@ -199,7 +201,10 @@ Pane {
                 Card {
                     Layout.topMargin: 12
                     Button {
+                        objectName: "wipe"
                         Layout.fillWidth: true
+                        implicitHeight: 44
+                        font.pixelSize: 15
                         flat: true
                         enabled: report.wipeEnabled
                         text: report.wipeLabel
@@ -232,8 +237,8 @@ Pane {
             text: "지금까지 배운 엄지 습관과 리포트가 모두 지워져요. 되돌릴 수 없어요."
         }
         footer: DialogButtonBox {
-            Button { text: "초기화"; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; palette.buttonText: "#ff3b30"; onClicked: report.confirmReset() }
-            Button { text: "취소"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: report.cancelReset() }
+            Button { text: "초기화"; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; palette.buttonText: "#ff3b30"; onClicked: report.confirmReset() }
+            Button { text: "취소"; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: report.cancelReset() }
         }
         onRejected: report.cancelReset()
     }

@@ -1,7 +1,7 @@
 #include "companion/app_bridge.h"
 
-#include <QDesktopServices>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QVariantMap>
 
 #include "companion/report_bridge.h"
@@ -9,15 +9,9 @@
 
 namespace fumblo {
 
-AppBridge::AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources,
-                     QUrl settingsAddress, AppModel::Place place, QObject* parent)
-    : QObject(parent),
-      store_(store),
-      clock_(clock),
-      resources_(resources),
-      settingsAddress_(std::move(settingsAddress)),
-      place_(place),
-      model_(store) {}
+AppBridge::AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, Setting setting,
+                     QObject* parent)
+    : QObject(parent), store_(store), clock_(clock), resources_(resources), setting_(std::move(setting)), model_(store) {}
 
 int AppBridge::capIndex() const {
   const auto& caps = KBTheme::caps();
@@ -63,7 +57,19 @@ QVariantList AppBridge::groups() const {
 
 QStringList AppBridge::setupSteps() const {
   QStringList out;
-  for (const auto& step : AppModel::setupSteps(place_)) out << QString::fromStdString(step);
+  for (const auto& step : AppModel::setupSteps(setting_.place)) out << QString::fromStdString(step);
+  return out;
+}
+
+QVariantList AppBridge::guide() const {
+  QVariantList out;
+  for (const auto& section : AppModel::guide(setting_.place, setting_.phoshScript)) {
+    QStringList steps;
+    for (const auto& step : section.steps) steps << QString::fromStdString(step);
+    out.append(QVariantMap{{"id", QString::fromStdString(section.id)},
+                           {"title", QString::fromStdString(section.title)},
+                           {"steps", steps}});
+  }
   return out;
 }
 
@@ -72,12 +78,6 @@ QString AppBridge::displayFamily() const { return fumblo::displayFamily(); }
 void AppBridge::chooseTheme(const QString& id) {
   model_.chooseTheme(id.toStdString());
   emit changed();
-}
-
-void AppBridge::openSettings() const {
-  // Only a complete address with a scheme is opened; anything else does nothing.
-  if (!settingsAddress_.isValid() || settingsAddress_.scheme().isEmpty()) return;
-  QDesktopServices::openUrl(settingsAddress_);
 }
 
 QObject* AppBridge::newReport() {

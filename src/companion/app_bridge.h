@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantList>
 #include <memory>
 
@@ -15,6 +15,15 @@
 namespace fumblo {
 
 class ReportBridge;
+
+// Where the app runs, where register-phosh-osk is installed, the window's
+// size in points and whether it is dark.
+struct AppSetting {
+  AppModel::Place place = AppModel::Place::desktop;
+  std::string phoshScript = "/usr/share/fumblo/phosh/register-phosh-osk";
+  QSize windowSize{390, 844};
+  bool dark = false;
+};
 
 // Hands the companion app's model to QML: the theme cards, the cap picker,
 // the fixed texts, and a fresh report screen each time one is pushed.
@@ -30,6 +39,10 @@ class AppBridge final : public QObject {
   Q_PROPERTY(QString digitHoldText READ digitHoldText CONSTANT)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
   Q_PROPERTY(QStringList setupSteps READ setupSteps CONSTANT)
+  // The guide's sections: {id, title, steps}, where the app runs first.
+  Q_PROPERTY(QVariantList guide READ guide CONSTANT)
+  Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
+  Q_PROPERTY(bool dark READ dark CONSTANT)
   Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
   Q_PROPERTY(QString learningText READ learningText CONSTANT)
   Q_PROPERTY(QString displayFamily READ displayFamily CONSTANT)
@@ -37,8 +50,10 @@ class AppBridge final : public QObject {
   Q_PROPERTY(QString storageProblem READ storageProblem NOTIFY changed)
 
  public:
-  AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, QUrl settingsAddress,
-            AppModel::Place place = AppModel::Place::desktop, QObject* parent = nullptr);
+  using Setting = AppSetting;
+
+  AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, Setting setting = {},
+            QObject* parent = nullptr);
 
   QString themeId() const { return QString::fromStdString(model_.themeId()); }
   int capIndex() const;
@@ -59,6 +74,9 @@ class AppBridge final : public QObject {
   QString digitHoldText() const { return QString::fromStdString(AppModel::digitHoldText()); }
   QVariantList groups() const;
   QStringList setupSteps() const;
+  QVariantList guide() const;
+  QSize windowSize() const { return setting_.windowSize; }
+  bool dark() const { return setting_.dark; }
   QString versionLine() const { return QString::fromStdString(AppModel::versionLine()); }
   QString learningText() const { return QString::fromStdString(AppModel::learningText()); }
   QString displayFamily() const;
@@ -69,7 +87,6 @@ class AppBridge final : public QObject {
   }
 
   Q_INVOKABLE void chooseTheme(const QString& id);
-  Q_INVOKABLE void openSettings() const;
   // A report screen in its app form, owned by the caller's QML item.
   Q_INVOKABLE QObject* newReport();
 
@@ -82,8 +99,7 @@ class AppBridge final : public QObject {
   const ThemeStore& store_;
   const MainQueue& clock_;
   const Resources& resources_;
-  QUrl settingsAddress_;
-  AppModel::Place place_;
+  Setting setting_;
   AppModel model_;
   QString storageProblem_;
 };

@@ -103,7 +103,11 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
 Osk::~Osk() {
   queue_.afterTask = nullptr;
   if (panel_.shown()) controller_->viewWillDisappear();
-  controller_->learner().saveNow();
+  // No retry comes after this save: whatever still cannot be written is said.
+  if (const auto lost = controller_->learner().saveBeforeExit()) {
+    std::cerr << "fumblo-osk: " << Learner::lostLearning(*lost) << " could not be saved in "
+              << preferences_.directory().string() << " and is lost\n";
+  }
 }
 
 void Osk::setVisible(bool visible) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "input-method-unstable-v1-client-protocol.h"
@@ -58,7 +59,11 @@ const wl_registry_listener WaylandDisplay::kRegistryListener{&WaylandDisplay::gl
 
 WaylandDisplay::WaylandDisplay() {
   display_ = wl_display_connect(nullptr);
-  if (!display_) throw std::runtime_error("cannot connect to the Wayland compositor (is WAYLAND_DISPLAY set?)");
+  if (!display_) {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    throw std::runtime_error(name && *name ? std::string("cannot open the Wayland display ") + name + " (WAYLAND_DISPLAY)"
+                                           : std::string("cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
+  }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
   wl_display_roundtrip(display_);  // the globals

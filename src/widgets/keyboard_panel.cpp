@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <cmath>
+#include <iostream>
 
 #include "build_settings.h"
 #include "paint/touch_routing.h"
@@ -43,6 +44,11 @@ KeyboardPanel::KeyboardPanel(const Options& options)
 KeyboardPanel::~KeyboardPanel() {
   queue_.afterTask = nullptr;
   if (isVisible()) controller_->viewWillDisappear();
+  // No retry comes after this save: whatever still cannot be written is said.
+  if (const auto lost = controller_->learner().saveBeforeExit()) {
+    std::cerr << "fumblo: " << Learner::lostLearning(*lost) << " could not be saved in "
+              << preferences_.directory().string() << " and is lost\n";
+  }
   report_.reset();  // it reads the controller's settings: it goes first
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include "build_settings.h"
 #include "widgets/report_widget.h"
@@ -76,6 +77,11 @@ KeyboardWindow::KeyboardWindow(const Options& options)
 KeyboardWindow::~KeyboardWindow() {
   queue_.afterTask = nullptr;
   if (keyboard_->isVisible()) controller_->viewWillDisappear();
+  // No retry comes after this save: whatever still cannot be written is said.
+  if (const auto lost = controller_->learner().saveBeforeExit()) {
+    std::cerr << "fumblo-keyboard: " << Learner::lostLearning(*lost) << " could not be saved in "
+              << preferences_.directory().string() << " and is lost\n";
+  }
 }
 
 void KeyboardWindow::sync() {

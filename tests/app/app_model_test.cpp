@@ -1,6 +1,8 @@
 #include "app/app_model.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +114,42 @@ TEST(AppSetupTest, StepsFitWhereTheKeyboardRuns) {
   for (const auto* steps : {&phone, &desktop}) {
     EXPECT_FALSE(mentions(*steps, "터미널"));
     EXPECT_EQ(steps->back(), "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로");
+  }
+}
+
+// The app's version line names the build's version, the one the programs'
+// --version and the packages give, not a number of its own.
+TEST(AppVersionTest, TheVersionLineNamesTheBuildsVersion) {
+  const std::string& line = AppModel::versionLine();
+  EXPECT_EQ(line.rfind(std::string("버전 ") + build::kVersion + " (", 0), 0u) << line;
+  EXPECT_NE(std::string(build::kVersion), "");
+}
+
+// The guide says, in Korean, how to make Fumblo the keyboard on each kind
+// of Linux session, the one the app runs in first, with the installed
+// script's own path; it never speaks of another platform.
+TEST(AppSetupTest, TheGuideLeadsWithWhereTheAppRuns) {
+  const std::string script = "/opt/x/share/fumblo/phosh/register-phosh-osk";
+  struct Case {
+    AppModel::Place place;
+    const char* first;
+  };
+  for (const Case& c : {Case{AppModel::Place::phone, "phosh"}, Case{AppModel::Place::desktop, "qt"}}) {
+    const auto sections = AppModel::guide(c.place, script);
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections.front().id, c.first);
+    std::set<std::string> ids;
+    for (const auto& section : sections) {
+      ids.insert(section.id);
+      EXPECT_FALSE(section.steps.empty()) << section.id;
+      for (const auto& step : section.steps) {
+        for (const char* other : {"iPhone", "아이폰", "iOS", "앱스토어"}) EXPECT_EQ(step.find(other), std::string::npos) << step;
+      }
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"phosh", "plasma", "qt", "sway"}));
+    const auto phosh = std::find_if(sections.begin(), sections.end(), [](const auto& s) { return s.id == "phosh"; });
+    EXPECT_NE(phosh->steps.front().find(script), std::string::npos) << phosh->steps.front();
+    EXPECT_NE(phosh->steps.back().find(script + " --remove"), std::string::npos);
   }
 }
 

@@ -3,7 +3,8 @@
 # (`cmake --install BUILD --prefix P`): no installed file names the
 # configured prefix, the files that name paths name P, the installed window
 # draws the same keyboard as the build (its pictures and font found under
-# P), and the installed fumblo-osk runs the phone session.
+# P), register-phosh-osk answers --help without registering, the installed
+# fumblo-osk runs the phone session, and scripts/uninstall leaves nothing.
 # Usage: install_prefix.sh BUILD_DIR FUMBLO_WL_DRIVER
 set -uo pipefail
 build=$1 driver=$2
@@ -52,5 +53,25 @@ cmp -s "$work/bare.png" "$work/built.png" && fail "the installed window draws pi
 rmdir "$prefix/share/fumblo/pictures"
 mv "$work/pictures" "$prefix/share/fumblo/pictures"
 
+# register-phosh-osk answers --help, and refuses an unknown option, without
+# touching the alternatives (an update-alternatives of our own notes any call).
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$@" >>"%s"\n' "$work/alternatives.calls" >"$work/bin/update-alternatives"
+chmod +x "$work/bin/update-alternatives"
+register=$prefix/share/fumblo/phosh/register-phosh-osk
+PATH=$work/bin:$PATH "$register" --help >"$work/register.out" 2>&1 || fail "register-phosh-osk --help failed"
+grep -q "^Usage: register-phosh-osk" "$work/register.out" || fail "register-phosh-osk --help said: $(cat "$work/register.out")"
+PATH=$work/bin:$PATH "$register" --frobnicate >"$work/register.out" 2>&1
+[ $? = 2 ] || fail "register-phosh-osk took an unknown option"
+[ ! -e "$work/alternatives.calls" ] || fail "register-phosh-osk --help changed the alternatives: $(cat "$work/alternatives.calls")"
+PATH=$work/bin:$PATH "$register" >/dev/null || fail "register-phosh-osk failed"
+grep -q -- "--set Phosh-OSK $prefix/share/fumblo/phosh/sm.puri.OSK0.desktop" "$work/alternatives.calls" ||
+  fail "register-phosh-osk did not choose the keyboard: $(cat "$work/alternatives.calls")"
+
 # The installed phone keyboard in the phone session.
-bash "$here/../wayland/phone_session.sh" "$prefix/bin/fumblo-osk" "$driver"
+bash "$here/../wayland/phone_session.sh" "$prefix/bin/fumblo-osk" "$driver" || fail "the installed phone keyboard"
+
+# Uninstalling from the manifest leaves nothing behind, not even empty folders.
+"$here/../../scripts/uninstall" "$build" >"$work/uninstall.out" || fail "uninstall: $(cat "$work/uninstall.out")"
+left=$(find "$prefix" -mindepth 1 2>/dev/null | head -n 5)
+[ -z "$left" ] || fail "uninstall left $(find "$prefix" -mindepth 1 | wc -l) files and folders, such as: $left"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Debian packages: builds them (scripts/package, which also runs
-# lintian), unpacks them into a scratch root, checks what each holds and
-# that the phone keyboard's scripts register and remove the Phosh-OSK
-# alternative, and runs the unpacked fumblo-osk in the phone session.
+# lintian), unpacks them into a scratch root, checks what each holds (valid
+# AppStream metadata and desktop entries, manual pages, the version), that
+# the README's apt remove takes every package, that the phone keyboard's
+# scripts register and remove the Phosh-OSK alternative, and runs the
+# unpacked fumblo-osk in the phone session.
 # Usage: packages.sh SOURCE_DIR FUMBLO_WL_DRIVER
 set -uo pipefail
 source_dir=$1 driver=$2
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in dpkg-buildpackage lintian dpkg-deb; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup --test installs it)"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +35,58 @@ ls "$root"/usr/lib/*/qt6/plugins/platforminputcontexts/libfumbloplatforminputcon
 grep -q "libqt6gui6" "$work/fumblo-osk.depends" || fail "fumblo-osk's Depends lack the shared libraries"
 grep -rq "/usr/local" "$root" && fail "a packaged file names /usr/local"
 file "$root/usr/bin/fumblo-osk" | grep -q "not stripped" && fail "fumblo-osk is not stripped"
+
+# What software centres and desktops read: AppStream metadata and desktop
+# entries that pass their validators, Korean names, and Fumblo's own icon.
+for tool in appstreamcli desktop-file-validate man; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup --test installs it)"
+done
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+[ "${#metainfo[@]}" = 2 ] || fail "metainfo files: ${metainfo[*]}"
+appstreamcli validate --no-net "${metainfo[@]}" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+version=$(dpkg-deb -f "$(ls "$debs"/fumblo_*.deb | head -n 1)" Version)
+for file in "${metainfo[@]}"; do
+  grep -q "<release version=\"$version\"" "$file" || fail "$(basename "$file") does not release $version"
+done
+entries=("$root"/usr/share/applications/*.desktop "$root"/usr/share/fumblo/phosh/*.desktop)
+desktop-file-validate "${entries[@]}" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate"; }
+[ -s "$root/usr/share/icons/hicolor/scalable/apps/app.fumblo.svg" ] || fail "no icon of Fumblo's own"
+for entry in "${entries[@]}"; do
+  grep -q '^Name\[ko\]=' "$entry" && grep -q '^Comment\[ko\]=' "$entry" || fail "$(basename "$entry") has no Korean name and comment"
+  grep -q '^Icon=app.fumblo$' "$entry" || fail "$(basename "$entry") does not show Fumblo's icon"
+done
+
+# Every program has a manual page that renders without warnings, and says
+# the packages' version with --version (without a display).
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  page=$root/usr/share/man/man1/$name.1.gz
+  [ -s "$page" ] || fail "$name has no manual page"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$name's manual page: $warnings"
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "$program" --version 2>&1 </dev/null)
+  [ "$said" = "$name $version" ] || fail "$name --version said '$said', not '$name $version'"
+done
+
+# What the README says to remove takes every package with it, as apt would
+# do it: a simulation against this machine's package state with the packages
+# marked installed.
+remove=$(grep -o 'sudo apt remove [a-z0-9 .+-]*' "$source_dir/README.md" | head -n 1)
+[ -n "$remove" ] || fail "the README names no apt remove command"
+awk -v RS= -v ORS='\n\n' '!/^Package: fumblo/' /var/lib/dpkg/status >"$work/status"
+built=()
+for deb in "$debs"/*.deb; do
+  case $deb in *-dbgsym_*) continue ;; esac
+  built+=("$(dpkg-deb -f "$deb" Package)")
+  dpkg-deb -f "$deb" >"$work/control.txt"
+  { head -n 1 "$work/control.txt"; echo "Status: install ok installed"; tail -n +2 "$work/control.txt"; echo; } >>"$work/status"
+done
+# shellcheck disable=SC2086 # the README's package names, one word each
+apt-get -s -o Dir::State::status="$work/status" -o Debug::NoLocking=1 remove ${remove#sudo apt remove } \
+  >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "$remove: apt refused"; }
+removed=$(sed -n 's/^Remv \([^ ]*\) .*/\1/p' "$work/remove.log" | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "${built[@]}" | sort | tr '\n' ' ')
+[ "$removed" = "$expected" ] || fail "'$remove' removes '$removed', not every package ('$expected')"
 
 # The maintainer scripts: the alternative is offered on configure and taken
 # back on remove, here inside the scratch root (update-alternatives --root).

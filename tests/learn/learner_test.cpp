@@ -18,7 +18,9 @@ class CountingSuite final : public PreferenceSuite {
   }
   bool set(const std::string& key, const PreferenceValue& value) override {
     writes.push_back({key, now ? now() : 0});
-    return !full && inner->set(key, value);
+    const bool refused = full;
+    if (onWrite) onWrite();
+    return !refused && inner->set(key, value);
   }
   bool reachable() const override { return !unreachable; }
   bool remove(const std::string& key) override { return inner->remove(key); }
@@ -27,6 +29,7 @@ class CountingSuite final : public PreferenceSuite {
   std::shared_ptr<PreferenceSuite> inner = SqlitePreferenceSuite::inMemory();
   std::function<double()> now;
   std::vector<std::pair<std::string, double>> writes;
+  std::function<void()> onWrite;  // after each write is counted
   bool full = false;         // every write fails, as on a full disk
   bool unreachable = false;  // as a file that could not be opened
 };
@@ -76,6 +79,46 @@ TEST_F(LearnerTest, ReloadPicksUpWhatAnotherKeyboardSavedAndKeepsItsOwnFirst) {
   EXPECT_EQ(mine.data.fixes, 2);
   queue.advance(5);  // nothing stale is saved afterwards
   EXPECT_EQ(make().data.fixes, 2);
+}
+
+// A program that ends tries its last save once more, since no retry comes
+// after it, and tells what is lost when the store still refuses it.
+TEST_F(LearnerTest, TheLastSaveIsTriedOnceMoreAndSaysWhatIsLost) {
+  struct Case {
+    const char* name;
+    int refusals;  // writes that fail before the store takes them again
+    std::optional<int64_t> lost;
+    int64_t stored;
+  };
+  for (const Case& c : {Case{"lands at once", 0, std::nullopt, 13}, Case{"lands on the second try", 1, std::nullopt, 13},
+                        Case{"never lands", 1000, 10, 3}}) {
+    SCOPED_TRACE(c.name);
+    suite = std::make_shared<CountingSuite>();
+    {
+      Learner learner = make();
+      learner.data.taps = 3;
+      ASSERT_TRUE(learner.saveNow());
+      learner.data.taps = 13;
+      learner.data.tapsEn = 2;
+      learner.saveSoon();
+      int refusals = c.refusals;
+      suite->full = refusals > 0;
+      suite->onWrite = [&] { suite->full = --refusals > 0; };
+      const size_t before = suite->writes.size();
+      const auto lost = learner.saveBeforeExit();
+      EXPECT_EQ(lost, c.lost ? std::optional<int64_t>(*c.lost + 2) : std::nullopt);
+      EXPECT_LE(suite->writes.size() - before, 2u);
+      suite->onWrite = nullptr;
+      suite->full = false;
+      const size_t afterExit = suite->writes.size();
+      queue.advance(60);  // nothing is left scheduled
+      EXPECT_EQ(suite->writes.size(), afterExit);
+    }
+    EXPECT_EQ(make().data.taps, c.stored);
+  }
+  EXPECT_EQ(Learner::lostLearning(12), "what the last 12 taps taught");
+  EXPECT_EQ(Learner::lostLearning(1), "what the last tap taught");
+  EXPECT_EQ(Learner::lostLearning(0), "what was learned since the last save");
 }
 
 TEST_F(LearnerTest, ADestroyedLearnerNeverSaves) {

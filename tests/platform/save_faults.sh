@@ -3,7 +3,9 @@
 # file system, its suite file unreadable or read-only, a symbolic link in the
 # file's place, and another program holding the write lock past the busy
 # time-out. Each fault is said once on stderr, nothing is counted twice, and
-# every tap lands once the fault is gone, while the same keyboard runs on.
+# every tap lands once the fault is gone, while the same keyboard runs on;
+# a keyboard that ends before then says what it could not keep. A data
+# folder reached through symbolic links saves as any other.
 # Usage: save_faults.sh FUMBLO_SIM
 set -uo pipefail
 sim=$1
@@ -86,6 +88,15 @@ if mount -t tmpfs -o size=200k tmpfs "$work/full" 2>/dev/null; then
   ask "wait 6"
   finish
   [ "$(learned "$work/full/data")" = 20 ] || fail "full disk: $(learned "$work/full/data") taps stored, expected 20"
+  # Still full when the keyboard ends: the last save is tried once more, and
+  # one line says what is lost (the earlier lines promised a later try).
+  dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
+  printf '%s\n' "${typed[@]}" | "$sim" replay - --data "$work/full/data" --now 2026-03-01T09:00:00 >/dev/null \
+    2>"$work/fullexit.err" || fail "the keyboard ending on a full disk failed"
+  once fullexit "what the last 10 taps taught could not be saved in $work/full/data and is lost"
+  tail -n 1 "$work/fullexit.err" | grep -q "is lost$" || fail "full at exit: the last line does not say what is lost"
+  rm "$work/full/filler"
+  [ "$(learned "$work/full/data")" = 20 ] || fail "full at exit: $(learned "$work/full/data") taps stored, expected 20"
 else
   echo "save_faults: cannot mount a tmpfs here; the full disk is left to the preference tests"
 fi
@@ -102,6 +113,18 @@ ask "wait 6"
 finish
 [ "$(cat "$work/elsewhere")" = "not a keyboard's" ] || fail "the link's target was written"
 [ "$(learned "$work/link")" = 10 ] || fail "link: $(learned "$work/link") taps stored, expected 10"
+
+# 2b. A data folder reached through symbolic links (a home on another disk)
+# saves as any other, and the files are made in the real folder.
+mkdir -p "$work/disk/share"
+ln -s "$work/disk" "$work/home"
+ln -s "$work/home/share" "$work/share"
+start linkedfolder "$work/share/fumblo"
+ask "${typed[@]}"
+finish
+grep -q . "$work/linkedfolder.err" && fail "a linked data folder: $(cat "$work/linkedfolder.err")"
+[ "$(learned "$work/share/fumblo")" = 10 ] || fail "a linked data folder: $(learned "$work/share/fumblo") taps stored, expected 10"
+[ -f "$work/disk/share/fumblo/$suite" ] || fail "a linked data folder: no $suite in the real folder"
 
 # 3. Another program holds the write lock past the busy time-out.
 prepared "$work/lock"

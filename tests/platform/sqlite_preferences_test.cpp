@@ -193,6 +193,38 @@ TEST(SqlitePreferences, ASymbolicLinkIsRefusedAndTheOwnSuiteOpensOnceItIsGone) {
   EXPECT_EQ(SqlitePreferenceSuite::open(link)->object("k"), PreferenceValue(int64_t{6}));
 }
 
+// A data folder reached through symbolic links (a home or ~/.local/share on
+// another disk) is an ordinary folder: its suites open, save and read back,
+// and the files live in the real folder. A link in a suite file's own place
+// is still refused there.
+TEST(SqlitePreferences, ADataFolderReachedThroughSymbolicLinksSaves) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "disk/share");
+  std::filesystem::create_directory_symlink(dir.path() / "disk", dir.path() / "home");
+  std::filesystem::create_directory_symlink(dir.path() / "home/share", dir.path() / "share");
+  const auto data = dir.path() / "share/fumblo";
+  {
+    SqlitePreferences prefs(data, "app.fumblo.keyboard", "group.app.fumblo");
+    EXPECT_FALSE(prefs.writeProblem());
+    ASSERT_TRUE(prefs.standard()->reachable());
+    EXPECT_TRUE(prefs.standard()->transact([&] { prefs.standard()->set("k", int64_t{7}); }));
+    ASSERT_TRUE(prefs.suite("group.app.fumblo"));
+    EXPECT_TRUE(prefs.suite("group.app.fumblo")->set("theme", std::string("mint")));
+  }
+  SqlitePreferences again(data, "app.fumblo.keyboard", "group.app.fumblo");
+  EXPECT_EQ(again.standard()->object("k"), PreferenceValue(int64_t{7}));
+  EXPECT_EQ(again.suite("group.app.fumblo")->object("theme"), PreferenceValue(std::string("mint")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "disk/share/fumblo/app.fumblo.keyboard.sqlite"));
+
+  const auto elsewhere = dir.path() / "elsewhere.sqlite";
+  std::filesystem::copy_file(dir.path() / "disk/share/fumblo/app.fumblo.keyboard.sqlite", elsewhere);
+  const auto link = data / "linked.sqlite";
+  std::filesystem::create_symlink(elsewhere, link);
+  std::string why;
+  EXPECT_FALSE(SqlitePreferenceSuite::open(link, &why));
+  EXPECT_NE(why.find(link.string() + " is a symbolic link"), std::string::npos) << why;
+}
+
 // Another program holding the write lock past the busy time-out: the write
 // fails and says so, once; none of the transaction is kept; once the lock
 // is given back the next write lands, and that is said too.

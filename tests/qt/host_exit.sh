@@ -7,7 +7,7 @@
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
   for tool in xvfb-run openbox wmctrl xdotool; do
-    command -v "$tool" >/dev/null || { echo "host_exit: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "host_exit: $tool is missing (scripts/setup --test installs it)" >&2; exit 1; }
   done
   unset XDG_RUNTIME_DIR
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
@@ -15,7 +15,7 @@ fi
 shift
 plugins=$1 demo=$2 qml_file=$3 sanitized=${4:-}
 qml=/usr/lib/qt6/bin/qml
-[ -x "$qml" ] || { echo "host_exit: the qml runtime is missing (scripts/setup installs it)" >&2; exit 1; }
+[ -x "$qml" ] || { echo "host_exit: the qml runtime is missing (scripts/setup --test installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!

@@ -3,6 +3,7 @@
 // on the keyboard type into the host field.
 #include <QApplication>
 #include <fstream>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -519,7 +520,7 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   MemoryPreferences preferences("app.fumblo", "group.app.fumblo");
   const ThemeStore store(preferences, clock);
   const NameSetResources resources;
-  AppBridge bridge(store, clock, resources, QUrl("not a valid address"));
+  AppBridge bridge(store, clock, resources);
   QQmlApplicationEngine engine;
   engine.rootContext()->setContextProperty("app", &bridge);
   engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
@@ -565,7 +566,6 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   EXPECT_TRUE(store.flag(ThemeStore::kDigitHold));
   EXPECT_TRUE(bridge.digitHold());
   EXPECT_TRUE(store.flag(ThemeStore::kSmartPick));  // one switch does not move the other
-  bridge.openSettings();  // an invalid address does nothing
   // A data folder that cannot be written gets a line of its own.
   QQuickItem* problem = findItem(window->contentItem(), "storageProblem");
   ASSERT_TRUE(problem);
@@ -573,6 +573,88 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   bridge.setStorageProblem("cannot write in the data folder /x");
   EXPECT_TRUE(problem->isVisible());
   EXPECT_TRUE(problem->property("text").toString().endsWith("cannot write in the data folder /x"));
+}
+
+// Every control of the app's screens is a target for a thumb: at least 44
+// points each way, read from the QML items as laid out in a 360 × 720
+// window (buttons, switches, tabs, the drop-down and its choices, and
+// anything tapped). Each screen is checked with its controls counted, so a
+// screen that lost them fails too.
+TEST(AppScreen, EveryControlIsAtLeast44PointsForAThumb) {
+  ManualQueue clock;
+  MemoryPreferences preferences("app.fumblo", "group.app.fumblo");
+  const ThemeStore store(preferences, clock);
+  const NameSetResources resources;
+  AppBridge::Setting setting;
+  setting.windowSize = QSize(360, 720);
+  AppBridge bridge(store, clock, resources, setting);
+  QQmlApplicationEngine engine;
+  engine.rootContext()->setContextProperty("app", &bridge);
+  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
+  ASSERT_FALSE(engine.rootObjects().isEmpty());
+  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->size(), QSize(360, 720));
+
+  const auto tapped = [](const QQuickItem* item) {
+    for (const QObject* child : item->children()) {
+      if (child->inherits("QQuickTapHandler")) return true;
+    }
+    return false;
+  };
+  // The visible controls under item, each with its size, as "Kind name WxH".
+  std::function<void(QQuickItem*, std::vector<std::pair<std::string, QSizeF>>&)> controls =
+      [&](QQuickItem* item, std::vector<std::pair<std::string, QSizeF>>& out) {
+        if (!item->isVisible() || item->opacity() == 0) return;
+        const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox");
+        if (control || tapped(item)) {
+          const std::string name = std::string(item->metaObject()->className()) + " '" +
+                                   item->property("text").toString().toStdString() + "' " +
+                                   item->objectName().toStdString();
+          out.emplace_back(name, item->size());
+        }
+        for (QQuickItem* child : item->childItems()) controls(child, out);
+      };
+  const auto check = [&](const char* screen, size_t atLeast) {
+    QCoreApplication::processEvents();
+    std::vector<std::pair<std::string, QSizeF>> found;
+    controls(window->contentItem(), found);
+    EXPECT_GE(found.size(), atLeast) << screen;
+    for (const auto& [name, size] : found) {
+      EXPECT_GE(size.width(), 44) << screen << ": " << name;
+      EXPECT_GE(size.height(), 44) << screen << ": " << name;
+    }
+  };
+  // The main screen: the report link, the guide button, the cap picker, the
+  // smart picking switch and the first theme cards.
+  check("main", 5);
+  QQuickItem* picker = findItem(window->contentItem(), "capPicker");
+  ASSERT_TRUE(picker);
+  auto* popup = picker->property("popup").value<QObject*>();
+  ASSERT_TRUE(popup);
+  QMetaObject::invokeMethod(popup, "open");
+  ASSERT_TRUE(popup->property("opened").toBool() || popup->property("visible").toBool());
+  QCoreApplication::processEvents();
+  std::vector<std::pair<std::string, QSizeF>> choices;
+  controls(popup->property("contentItem").value<QQuickItem*>(), choices);
+  EXPECT_EQ(choices.size(), KBTheme::caps().size());
+  for (const auto& [name, size] : choices) EXPECT_GE(size.height(), 44) << name;
+  QMetaObject::invokeMethod(popup, "close");
+
+  QMetaObject::invokeMethod(window, "showReport");
+  check("report", 3);  // back, the banner switch, the wipe button
+  QQuickItem* stackView = nullptr;
+  for (QQuickItem* child : window->contentItem()->childItems()) {
+    if (QQuickItem* found = findItem(child, "back")) stackView = found;
+  }
+  ASSERT_TRUE(stackView);
+  QMetaObject::invokeMethod(stackView, "clicked");
+
+  QMetaObject::invokeMethod(window, "showGuide");
+  check("guide", 1);
+  // The guide leads with where the app runs, and says it in Korean.
+  ASSERT_TRUE(findItem(window->contentItem(), "guide_qt"));
+  EXPECT_TRUE(findItem(window->contentItem(), "guide_phosh"));
 }
 
 // Runs the event loop until done() holds, for at most two seconds.

@@ -90,6 +90,9 @@ TEST_F(ReportModelTest, NoReportOrOneWithoutAtWaits) {
   ReportModel keyboard(themeStore, clock, days, true, "고친 오타 3개 · 다음 리포트 100개");
   EXPECT_EQ(keyboard.waitingText(),
             "펌블로가 오타를 100개 고칠 때마다 리포트가 여기에 올라와요.\n지금: 고친 오타 3개 · 다음 리포트 100개");
+  // In the app it tells where the keyboards show the report, on this platform.
+  EXPECT_EQ(app().waitingText(), "펌블로가 오타를 100개 고칠 때마다 리포트가 올라와요.\n"
+                                 "키보드에서도 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.");
 }
 
 TEST_F(ReportModelTest, TheKeyboardWipesOnTheSecondPress) {

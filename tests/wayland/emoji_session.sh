@@ -11,7 +11,7 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc dbus-daemon dbus-send sqlite3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
 

@@ -12,7 +12,7 @@ osk=$1 driver=$2
 skip() { echo "SKIP: $*"; exit 77; }
 feedbackd=/usr/libexec/feedbackd
 for tool in phoc gtk4-print-editor dbus-daemon dbus-send dbus-monitor "$feedbackd"; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 
 source "$(dirname "$0")/phone_compositor.sh"

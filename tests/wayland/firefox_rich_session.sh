@@ -11,7 +11,7 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc firefox-esr dbus-daemon dbus-send; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -13,7 +13,7 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc firefox-esr dbus-daemon dbus-send sqlite3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 
 source "$(dirname "$0")/phone_compositor.sh"

@@ -11,7 +11,7 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in kwin_wayland gtk4-print-editor dbus-daemon dbus-send sqlite3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
 [ -x "$qml" ] || skip "the qml runtime is not installed"

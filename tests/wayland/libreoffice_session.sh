@@ -11,10 +11,10 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc soffice dbus-daemon dbus-send; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 [ -n "$(ls /usr/lib/libreoffice/program/libvclplug_gtk3lo.so 2>/dev/null)" ] ||
-  skip "LibreOffice's GTK 3 plugin is not installed (scripts/setup installs it)"
+  skip "LibreOffice's GTK 3 plugin is not installed (scripts/setup --test installs it)"
 
 source "$(dirname "$0")/phone_compositor.sh"
 

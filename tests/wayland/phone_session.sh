@@ -9,7 +9,7 @@ osk=$1 driver=$2 shots=${3:-}
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc gtk4-print-editor dbus-daemon dbus-send sqlite3 grim gsettings; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 qml=$(command -v qml || echo /usr/lib/qt6/bin/qml)
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "4.0")' 2>/dev/null || skip "GTK 4 for Python is not installed"
@@ -258,13 +258,38 @@ status=$?
 [ "$status" -eq 0 ] || fail "the keyboard exited with $status on SIGTERM"
 [ "$(taps)" -eq $((taps_before + 10)) ] || fail "SIGTERM after 10 taps: $taps_before taps stored before, $(taps) after"
 
-# 7. The compositor goes away: the keyboard saves and exits 0.
-"$osk" --data "$data" --trace >"$tmp/osk.log" 2>&1 &
+# 7. The compositor goes away: the keyboard saves and exits 0, and its last
+# line says the compositor closed the connection. With its data disk full
+# (where this machine lets the test mount one), the last save is tried once
+# more and one line says what could not be kept.
+last_data=$data
+mkdir "$tmp/full"
+if mount -t tmpfs -o size=200k tmpfs "$tmp/full" 2>/dev/null; then
+  last_data=$tmp/full/data
+  mkdir "$last_data"
+  dd if=/dev/zero of="$tmp/full/filler" bs=4k 2>/dev/null
+fi
+"$osk" --data "$last_data" --trace >"$tmp/osk.log" 2>&1 &
 osk_pid=$!
 pids+=("$osk_pid")
 await "the keyboard's bus name again" bus GetVisible
+bus SetVisible boolean:true >/dev/null
+await "the panel on a full disk" visible true
+drive key ㄱ ㅏ ㄴ ㅏ ㄷ ㅏ ㄹ ㅏ ㅁ ㅏ SPACE
+expect_logged "$tmp/qml.log" "안녕하세요 Hello.가나다라마 가나다라마 "
 kill "$phoc_pid"
 wait "$osk_pid"
 status=$?
+mountpoint -q "$tmp/full" && umount "$tmp/full"
 [ "$status" -eq 0 ] || fail "the keyboard exited with $status when the compositor ended"
+last=$(tail -n 1 "$tmp/osk.log")
+case $last in
+  *"the compositor closed the connection"*) ;;
+  *) fail "when the compositor ended the keyboard's last line was: $last" ;;
+esac
+grep -q "WAYLAND_DISPLAY" "$tmp/osk.log" && fail "the keyboard blamed WAYLAND_DISPLAY for an ended compositor"
+if [ "$last_data" != "$data" ]; then
+  lost="what the last 10 taps taught could not be saved in $last_data and is lost"
+  [ "$(grep -c "$lost" "$tmp/osk.log")" = 1 ] || fail "on a full disk the keyboard did not say once: $lost"
+fi
 echo "phone session: ok"

@@ -10,7 +10,7 @@ osk=$1 driver=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 for tool in phoc Xwayland xterm chromium dbus-daemon dbus-send ss; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup --test installs it)"
 done
 
 phoc_xwayland=true

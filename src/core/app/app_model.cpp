@@ -1,5 +1,9 @@
 #include "app/app_model.h"
 
+#include <algorithm>
+
+#include "build_settings.h"
+
 namespace fumblo {
 
 AppModel::AppModel(const ThemeStore& store) : store_(store), themeId_(store.currentId()), capId_(store.capId()) {}
@@ -45,9 +49,36 @@ const std::vector<std::string>& AppModel::setupSteps(Place place) {
   return place == Place::phone ? phone : desktop;
 }
 
+std::vector<AppModel::GuideSection> AppModel::guide(Place place, const std::string& phoshScript) {
+  std::vector<GuideSection> sections{
+      {"phosh",
+       "Phosh (리눅스 폰)",
+       {"1. 관리자 권한으로 " + phoshScript + " 를 한 번 실행해요 (예: sudo " + phoshScript + ")",
+        "2. 로그아웃했다가 다시 로그인하면 펌블로가 화면 키보드가 돼요",
+        "3. 입력칸을 누르면 펌블로가 아래에 떠요. 🌐 버튼으로 내려요",
+        "원래 키보드로 돌아가려면: sudo " + phoshScript + " --remove"}},
+      {"plasma",
+       "Plasma Mobile · KDE Plasma (Wayland)",
+       {"1. 시스템 설정 → 입력 장치 → 가상 키보드에서 ‘펌블로 키보드’를 골라요",
+        "2. 적용하면 KWin이 입력칸마다 펌블로를 띄워요 (안 뜨면 다시 로그인해요)"}},
+      {"qt",
+       "Qt 프로그램 (데스크톱)",
+       {"1. ~/.profile 에 export QT_IM_MODULE=fumblo 한 줄을 넣어요",
+        "2. 다시 로그인하면 Qt 6 프로그램의 입력칸을 누를 때 화면 아래에 펌블로가 떠요",
+        "창 하나로 쓰려면 앱 목록에서 ‘펌블로 키보드 창’을 열어요"}},
+      {"sway",
+       "Sway 등 wlroots 컴포지터",
+       {"설정 파일에 exec fumblo-osk 한 줄을 넣고 Sway를 다시 불러와요"}},
+  };
+  // On a desktop, the Qt programs' way comes first.
+  if (place == Place::desktop) std::rotate(sections.begin(), sections.begin() + 2, sections.begin() + 3);
+  return sections;
+}
+
 const std::string& AppModel::versionLine() {
-  static const std::string line =
-      "버전 2026.11.11-3 (키캡 모양 · 겨울 레트로) · 100개마다 리포트 · 한/A 영어 · 테마별 몽돌이 · 기념일";
+  // The version is the build's, the one every program and package shows.
+  static const std::string line = std::string("버전 ") + build::kVersion +
+                                  " (키캡 모양 · 겨울 레트로) · 100개마다 리포트 · 한/A 영어 · 테마별 몽돌이 · 기념일";
   return line;
 }
 

@@ -47,6 +47,15 @@ class AppModel {
   // on a desktop a window of its own or the input method of Qt programs.
   enum class Place { phone, desktop };
   static const std::vector<std::string>& setupSteps(Place place);
+  // The guide behind the setup steps' button: how to make Fumblo the
+  // keyboard on each kind of Linux session, the one the app runs in first.
+  // phoshScript is where register-phosh-osk is installed.
+  struct GuideSection {
+    std::string id;
+    std::string title;
+    std::vector<std::string> steps;
+  };
+  static std::vector<GuideSection> guide(Place place, const std::string& phoshScript);
   static const std::string& versionLine();
   static const std::string& learningText();
   static const std::string& retroFooter();

@@ -115,6 +115,21 @@ bool Learner::saveNow() {
   return true;
 }
 
+std::optional<int64_t> Learner::saveBeforeExit() {
+  pending_.cancel();
+  const bool saved = saveNow() || saveNow();
+  pending_.cancel();  // the retry a failure scheduled would never run
+  if (saved) return std::nullopt;
+  const auto since = [](int64_t now, int64_t then) { return now > then ? now - then : 0; };
+  return addCount(since(data.taps, base_.taps), since(data.tapsEn.value_or(0), base_.tapsEn.value_or(0)));
+}
+
+std::string Learner::lostLearning(int64_t taps) {
+  if (taps <= 0) return "what was learned since the last save";
+  if (taps == 1) return "what the last tap taught";
+  return "what the last " + std::to_string(taps) + " taps taught";
+}
+
 void Learner::reset() {
   store_->transact([this] {
     store_->set(kEndConfKey, IntMap{});

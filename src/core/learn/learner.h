@@ -49,6 +49,13 @@ class Learner {
   // it is tried again a few seconds later (and at every later save), until
   // it lands: false then.
   bool saveNow();
+  // The last save of a program that ends: no retry can come after it, so a
+  // save that fails is tried once more at once. Nothing when it landed;
+  // else how many taps taught what could not be written and is lost with
+  // the program.
+  std::optional<int64_t> saveBeforeExit();
+  // "what the last 10 taps taught": what saveBeforeExit() said was lost.
+  static std::string lostLearning(int64_t taps);
   // Reads the stored record again, for a keyboard that stays loaded while
   // another one may have learned meanwhile. A pending save is written
   // first; while it cannot be written, the record in memory stays as it is.

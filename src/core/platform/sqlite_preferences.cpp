@@ -180,29 +180,43 @@ class LateSuite final : public PreferenceSuite {
 
 }  // namespace
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& path,
+// The file in its folder's real place: a data folder may be reached through
+// symbolic links (a home or ~/.local/share on another disk), and SQLite
+// refuses a link anywhere in a path it is told not to follow. Only the
+// file's own name is left unresolved, so a link in its place is still refused.
+std::filesystem::path inRealFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto folder = std::filesystem::canonical(path.parent_path().empty() ? "." : path.parent_path(), ec);
+  return ec ? path : folder / path.filename();
+}
+
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std::filesystem::path& given,
                                                                        OpenFailure& failure) {
   failure = {};
+  const std::filesystem::path path = inRealFolder(given);
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    failure.why = symlinkRefusal(path);
+    failure.why = symlinkRefusal(given);
     return nullptr;
   }
   // Create the file ourselves so it is private from its first byte.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int error = errno;
-    failure.why = error == ELOOP ? symlinkRefusal(path) : "cannot open " + path.string() + ": " + std::strerror(error);
+    failure.why = error == ELOOP ? symlinkRefusal(given) : "cannot open " + given.string() + ": " + std::strerror(error);
     return nullptr;
   }
   ::close(fd);
   sqlite3* db = nullptr;
+  // Closed with close_v2: a failure can come while a statement is still
+  // alive, and a plain close would then leave the connection open for good
+  // (a full disk failing every retry would leak one each time).
   const auto fail = [&] {
     const int code = sqlite3_errcode(db);
     failure.damaged = isDamage(code);
     failure.busy = !failure.damaged && isTransient(code);
-    failure.why = "cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
+    failure.why = "cannot open " + given.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close_v2(db);
     return nullptr;
   };
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
@@ -221,12 +235,12 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
     if (step != SQLITE_ROW) return fail();
     if (text(check.get(), 0) != "ok") {
       failure.damaged = true;
-      failure.why = path.string() + " is damaged";
-      sqlite3_close(db);
+      failure.why = given.string() + " is damaged";
+      sqlite3_close_v2(db);
       return nullptr;
     }
   }
-  auto suite = prepare(db, path);
+  auto suite = prepare(db, given);
   if (!suite) return fail();
   return suite;
 }
@@ -302,11 +316,11 @@ bool SqlitePreferenceSuite::transact(const std::function<void()>& body) {
 std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::inMemory() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return nullptr;
   }
   auto suite = prepare(db, {});
-  if (!suite) sqlite3_close(db);
+  if (!suite) sqlite3_close_v2(db);
   return suite;
 }
 
@@ -322,7 +336,7 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::prepare(sqlite3* d
   return std::shared_ptr<SqlitePreferenceSuite>(new SqlitePreferenceSuite(db, path));
 }
 
-SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close(db_); }
+SqlitePreferenceSuite::~SqlitePreferenceSuite() { sqlite3_close_v2(db_); }
 
 bool SqlitePreferenceSuite::finishWrite(sqlite3_stmt* statement) {
   if (refuseWrites_) {

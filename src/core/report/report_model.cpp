@@ -162,7 +162,7 @@ std::string ReportModel::waitingText() const {
     return text;
   }
   return "펌블로가 오타를 100개 고칠 때마다 리포트가 올라와요.\n"
-         "아이폰은 키보드에서 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.";
+         "키보드에서도 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.";
 }
 
 std::string ReportModel::headline() const { return "오타 " + std::to_string(at()) + "개 리포트 · " + date(); }
