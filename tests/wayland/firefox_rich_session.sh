@@ -36,6 +36,10 @@ focused() { [ "$(grep -a '^FOCUS ' "$tmp/firefox.log" | tail -n 1)" = "FOCUS $1"
 # sentence ends in a space: it is complete once the browser has what was
 # typed.
 await "the panel for the rich editor" focused rich "$seen"
+# A person looks at the page before typing: Firefox drops a composition
+# begun within moments of the page focusing its editor itself (in about
+# half the runs the first syllable never reached the page).
+drive sleep 1000
 drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ SPACE ㅂ ㅏ ㄴ ㄱ ㅏ ㅂ ㅅ ㅡ ㅂ ㄴ ㅣ ㄷ ㅏ SPACE --pace 150
 rich_ok() { [ "$(page_value rich)" = "rich[굵게안녕하세요 반갑습니다 ]" ] || [ "$(page_value rich)" = "rich[굵게 안녕하세요 반갑습니다 ]" ]; }
 for _ in $(seq 1 50); do rich_ok && break; sleep 0.1; done
