@@ -97,7 +97,10 @@ printf '#!/bin/sh\nexec /usr/bin/update-alternatives --root "%s" "$@"\n' "$root"
 chmod +x "$work/bin/update-alternatives"
 alternatives() { PATH=$work/bin:$PATH "$@"; }
 ours=/usr/share/fumblo/phosh/sm.puri.OSK0.desktop
-chosen() { alternatives update-alternatives --query Phosh-OSK | grep -q "^Value: $1$"; }
+# The query is read whole: grep -q would stop reading at its line, and the
+# query, cut off writing the rest, fails the pipe.
+query() { alternatives update-alternatives --query Phosh-OSK; }
+chosen() { query | grep "^Value: $1$" >/dev/null; }
 # Alone, it is the phone's keyboard.
 alternatives sh "$work/control/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log"; fail "postinst configure"; }
 chosen "$ours" || fail "postinst did not offer the Phosh-OSK alternative"
@@ -114,7 +117,7 @@ alternatives update-alternatives --install /usr/share/applications/sm.puri.OSK0.
   >/dev/null || fail "no stand-in for Phosh's keyboard"
 alternatives sh "$work/control/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log"; fail "postinst configure"; }
 chosen "$theirs" || fail "installing the package took the Phosh-OSK alternative from Phosh's keyboard"
-alternatives update-alternatives --query Phosh-OSK | grep -q "^Alternative: $ours$" || fail "the keyboard was not offered"
+query | grep "^Alternative: $ours$" >/dev/null || fail "the keyboard was not offered"
 alternatives update-alternatives --set Phosh-OSK "$ours" >/dev/null || fail "the keyboard could not be chosen"
 chosen "$ours" || fail "the chosen keyboard is not the alternative's value"
 alternatives update-alternatives --auto Phosh-OSK >/dev/null || fail "no way back"
