@@ -138,7 +138,9 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       // Said again and again while a deletion waits, the unchanged text
       // means the field refused the edit (it is full, or it filters what it
       // takes): see confirmBeforeDeleting.
-      if (deletionWaits()) ++unchangedAnswers_;
+      // A field that answers late tells its text unchanged anyway (a
+      // browser answers one request behind): that is no refusal.
+      if (deletionWaits() && pace_ != Pace::late) ++unchangedAnswers_;
       answeredLate();
       return false;
     }
