@@ -56,6 +56,9 @@ start_chromium() {
   for _ in $(seq 1 600); do grep -q '"READY"' "$log" 2>/dev/null && break; sleep 0.1; done
   grep -q '"READY"' "$log" || fail "Chromium did not load the page"
   drive click 180 100
+  # A person looks at the page before typing: a browser may drop a
+  # composition begun within moments of its page appearing.
+  drive sleep 1000
 }
 start_chromium x11 --ozone-platform=x11
 value() { grep -ao '"V\[.*\]"' "$log" | tail -n 1; }
