@@ -173,6 +173,11 @@ for round in 1 2 3; do
 done
 focus_entry C
 drive key ㄱ ㅏ ㄴ ㅏ
+# A person reaches the next field 0.3 s after the last tap at the soonest: a
+# commit the keyboard sends as the focus moves lands in whichever field has
+# it by then (the compositor ties it to no field), so nothing can make a
+# move within moments of a tap safe.
+drive sleep 300
 focus_entry A
 drive key ㅏ
 expect_entry A 가ㅏㅏㅏㅏ
