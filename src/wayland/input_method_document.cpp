@@ -23,15 +23,26 @@ bool composable(std::string_view grapheme) {
   return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E);
 }
 
+// How long a text is, in characters: what a trace shows of it.
+std::string length(std::string_view text) { return std::to_string(codePoints(text).size()); }
+std::string lengths(const std::optional<TextAround>& around) {
+  if (!around) return "untold";
+  return length(around->before) + "|" + length(around->selected) + "|" + length(around->after);
+}
+
 }  // namespace
 
 bool InputMethodDocument::tellsWithPreedit(const Around& field, const Around& text) const {
   if (sameAround(field, text)) return true;
   return std::any_of(recentPreedits_.begin(), recentPreedits_.end(), [&](const std::string& preedit) {
-    // A browser may tell a preedit it showed as if it were text.
+    // A browser may tell a preedit it showed as if it were text, before
+    // the cursor or after it.
     Around shown = text;
     shown.before += preedit;
     if (sameAround(field, shown) || windowOfOnly(field, shown)) return true;
+    Around ahead = text;
+    ahead.after.insert(0, preedit);
+    if (sameAround(field, ahead) || windowOfOnly(field, ahead)) return true;
     // Or, while the preedit shows, take it out of its text from before the
     // preedit was there: as many characters go from after the cursor.
     if (preedit_.empty()) return false;
@@ -102,6 +113,8 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       if (!predicted) continue;
       if (sameAround(*said, *predicted)) {
         const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
+        trace("told " + lengths(said) + ": edit " + std::to_string(i + 1) + " of " +
+              std::to_string(predicted_.size()) + " applied");
         // The keyboard's own text stands for the field's where they differ
         // in nothing the keyboard looks at (the spaces after the cursor).
         setKnown(predicted);
@@ -120,6 +133,8 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       const bool told = tellsWithPreedit(plainSaid, plainPredicted) || windowOfOnly(plainSaid, plainPredicted);
       const bool cursorLags = !told && sameText(plainSaid, plainPredicted);
       if (told || cursorLags || (masked_ && sameLengths(*said, *predicted))) {
+        trace("told " + lengths(said) + ": edit " + std::to_string(i + 1) + " of " +
+              std::to_string(predicted_.size()) + (cursorLags ? " applied, cursor lags" : " applied, told otherwise"));
         if (cursorLags) answeredLate();
         setKnown(predicted);
         answered(i + 1);
@@ -134,6 +149,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
                                       windowOf(plainSaid, withPlainSpaces(*known_)) ||
                                       (masked_ && sameLengths(*said, *known_)));
     if (unchanged) {
+      trace("told " + lengths(said) + ": unchanged, " + std::to_string(predicted_.size()) + " waiting");
       if (predicted_.empty()) return false;
       // Said again and again while a deletion waits, the unchanged text
       // means the field refused the edit (it is full, or it filters what it
@@ -150,6 +166,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       return sameAround(plainSaid, withPlainSpaces(old));
     });
     if (former && !predicted_.empty()) {
+      trace("told " + lengths(said) + ": a former text, " + std::to_string(predicted_.size()) + " waiting");
       answeredLate();
       return false;
     }
@@ -158,6 +175,8 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
   // waiting to delete what the keyboard typed was made for a text the field
   // does not hold: it goes nowhere, nor does what follows it.
   const bool told = said.has_value();
+  trace("told " + lengths(said) + ": the field's own text, " + std::to_string(predicted_.size()) +
+        " waiting, expected " + lengths(current()) + (deletionWaits() ? ", BackSpace dropped" : ""));
   setKnown(std::move(said));
   if (deletionWaits()) {
     contradicted();
@@ -181,6 +200,7 @@ void InputMethodDocument::answeredLate() {
   // GTK may tell a key's result twice, the second time after the next
   // commit went out: that is no sign of a late field.
   if (keyTicket_ != 0 && keyTicket_ == answered_) return;
+  if (pace_ != Pace::late) trace("the field answers late");
   pace_ = Pace::late;
   promptAnswers_ = 0;
 }
@@ -194,6 +214,7 @@ void InputMethodDocument::confirmBeforeDeleting() {
     // A field that told its text unchanged refused what the BackSpace
     // would delete; one that said nothing may just be slow.
     if (unchangedAnswers_ == 0) return KeyOutbox::OnTimeout::proceed;
+    trace("BackSpace refused: the text stayed unchanged");
     contradicted();
     return KeyOutbox::OnTimeout::drop;
   }));
@@ -236,6 +257,7 @@ void InputMethodDocument::askWhileHeld() {
 void InputMethodDocument::answeredPromptly() {
   if (isPrivate() || pace_ == Pace::prompt) return;
   if (++promptAnswers_ < kPromptAnswersToTrust) return;
+  trace("the field answers promptly");
   pace_ = Pace::prompt;
   // Committed now, the syllable is rewritten like any other from here on.
   commitPreedit();
@@ -259,6 +281,8 @@ void InputMethodDocument::sentUpTo(uint64_t ticket) {
 }
 
 void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
+  static constexpr const char* kNames[] = {"BackSpace", "Return", "Left", "Right", "Up", "Down", "Tab"};
+  trace(std::string("key ") + kNames[static_cast<int>(key)] + ", expecting " + lengths(next));
   keys_.press(key);
   predict(std::move(next));
   keyTicket_ = made_;
@@ -278,6 +302,7 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     recentPreedits_.push_back(preedit_);
     if (recentPreedits_.size() > kRecentPreedits) recentPreedits_.pop_front();
   }
+  trace("commit " + length(committed) + ", preedit " + length(preedit_));
   if (!committed.empty()) {
     // Predicted first: the field may answer while the request goes out.
     std::optional<Around> next = current();
@@ -308,7 +333,9 @@ void InputMethodDocument::commitPreeditIfStillFocused() {
   // to whichever field has the focus). The compositor answers a round trip
   // only after the events it sent before, a deactivation among them.
   keys_.whenCompositorCaughtUp([this, field = fieldsLeft_] {
-    if (field == fieldsLeft_) commitPreedit();
+    if (field != fieldsLeft_) return;
+    if (!preedit_.empty()) trace("a syllable left alone");
+    commitPreedit();
   });
 }
 

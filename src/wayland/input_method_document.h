@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ class InputMethodDocument final : public TextDocument {
   InputMethodDocument(InputMethodChannel& channel, KeyOutbox& keys, MainQueue& queue)
       : channel_(channel), keys_(keys), queue_(queue) {}
 
+  // Told each answer and what it was taken for, and each edit made: a
+  // developer's view of how a field was judged. The user's text shows
+  // only in its length.
+  std::function<void(const std::string&)> onTrace;
+
   // A state the field sent (with the input method's done event). True when
   // it tells a text of the field's own making (the user or the program
   // changed it, or moved the cursor).
@@ -199,7 +205,9 @@ class InputMethodDocument final : public TextDocument {
   uint64_t sent_ = 0;      // of those, sent to the field
   uint64_t commitTicket_ = 0, keyTicket_ = 0;  // the last commit and key made
   std::string preedit_;    // shown at the cursor, not yet committed
-  static constexpr size_t kRecentPreedits = 4;
+  // A browser far behind (taps back to back on a slow phone) may tell one
+  // shown many jamo ago.
+  static constexpr size_t kRecentPreedits = 32;
   std::deque<std::string> recentPreedits_;  // the last ones shown
   bool masked_ = false;    // the field answered with masked text
   // How the field answers commits. Every field starts out unknown, and its
@@ -219,6 +227,9 @@ class InputMethodDocument final : public TextDocument {
   // that long: it waits on, up to kStalledFieldWait, else does otherwise.
   std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout,
                                                       std::function<KeyOutbox::OnTimeout()> otherwise);
+  void trace(const std::string& what) const {
+    if (onTrace) onTrace(what);
+  }
   Instant lastToldAt_ = kDistantPast;
   Instant lastRequestAt_ = kDistantPast;
   bool toldSinceRequest_ = true;

@@ -49,6 +49,12 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
       [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
   trace_ = options.trace;
+  if (trace_) {
+    fieldDocument_.onTrace = [start = std::chrono::steady_clock::now()](const std::string& what) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      std::cerr << "fumblo-osk: " << ms.count() << " ms: " << what << "\n";
+    };
+  }
   queue_.afterTask = [this] { sync(); };
   input_.afterTouches = [this] { sync(); };
   input_.diverted = [this] { return report_.isOpen(); };

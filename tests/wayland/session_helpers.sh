@@ -20,6 +20,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   for log in "$tmp"/*.log; do echo "--- $log" >&2; tail -n 20 "$log" >&2; done
+  # A developer chasing a rare failure keeps the whole logs.
+  if [ -n "${FUMBLO_KEEP_LOGS:-}" ]; then
+    mkdir -p "$FUMBLO_KEEP_LOGS" && cp "$tmp"/*.log "$FUMBLO_KEEP_LOGS"/
+  fi
   exit 1
 }
 # Waits (bounded) until a command succeeds.

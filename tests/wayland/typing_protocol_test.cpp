@@ -592,7 +592,8 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
   };
   for (const Case& c : {Case{"the text from before", "", 0, 1}, Case{"a no-break space", "가\u00A0", 5, 0},
                         Case{"the cursor from before", "가 ", 0, 0}, Case{"the preedit as text", "가 나", 7, 0},
-                        Case{"an older preedit as text", "가 ㄴ", 7, 0}}) {
+                        Case{"an older preedit as text", "가 ㄴ", 7, 0},
+                        Case{"the preedit after the cursor", "가 나", 4, 0}}) {
     ManualQueue queue;
     LaggingField field(queue);
     field.silent = true;
@@ -606,6 +607,27 @@ TEST(InputMethodDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
     EXPECT_EQ(field.document.contextAfterInput(), "") << c.name;
     EXPECT_EQ(field.document.unanswered(), c.unanswered) << c.name;
   }
+}
+
+// A browser that falls behind, taps coming back to back, tells a preedit
+// it showed many jamo ago as its text: still no edit of the user's.
+TEST(InputMethodDocument, APreeditShownLongAgoToldAsTextIsNotTheUsersEdit) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.silent = true;
+  field.document.reset({"", 0, 0});
+  field.document.insertText("가 ");
+  field.document.fieldSaid({"", 0, 0});  // the browser answers late
+  field.document.insertText("ㅇ");
+  field.document.replaceBackward(1, "아");
+  field.document.replaceBackward(1, "안");
+  field.document.replaceBackward(1, "안ㄴ");
+  field.document.replaceBackward(1, "녀");
+  field.document.replaceBackward(1, "녕");
+  field.document.fieldSaid({"가 ㅇ", 7, 7});
+  EXPECT_EQ(field.document.contextBeforeInput(), "가 안녕");
+  field.document.insertText(" ");
+  EXPECT_EQ(field.document.contextBeforeInput(), "가 안녕 ");
 }
 
 // Fields tell parts of their text as they lay it out: a browser's editable
