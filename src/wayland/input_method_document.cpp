@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 namespace fumblo {
 namespace {
@@ -81,6 +82,7 @@ void InputMethodDocument::setKnown(std::optional<Around> next) {
 
 void InputMethodDocument::leave() {
   ++fieldsLeft_;
+  partDeleted_.reset();
   keys_.dropQueued();
   answered(predicted_.size());
   probe_.cancel();
@@ -141,6 +143,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
         return false;
       }
     }
+    if (deletedOnlyPart(*said, sent)) return false;
     // The text the field last told, told again (a masked field: as long as
     // it): no news. Some fields (browsers) first answer a commit with the
     // text from before it, or with a preedit it showed, so the edits on
@@ -290,8 +293,14 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
     sentUpTo(ticket);
     requested();
   });
-  keys_.barrier(made_, kKeyAnswerWait,
-                unlessStalled(kKeyAnswerWait, [] { return KeyOutbox::OnTimeout::proceed; }));
+  auto otherwise = unlessStalled(kKeyAnswerWait, [] { return KeyOutbox::OnTimeout::proceed; });
+  keys_.barrier(made_, kKeyAnswerWait, [this, ticket = made_, otherwise = std::move(otherwise)] {
+    // A BackSpace pressed again meanwhile is waited for in its turn.
+    if (partDeleted_ && partDeleted_->ticket == ticket && std::exchange(partDeleted_->pressedAgain, false)) {
+      return KeyOutbox::OnTimeout::wait;
+    }
+    return otherwise();
+  });
   askWhileHeld();
 }
 
@@ -387,14 +396,44 @@ void InputMethodDocument::deleteBackward() {
   // its text unchanged, and the key never goes.
   if (known_ && !predicted_.empty()) confirmBeforeDeleting();
   std::optional<Around> next = current();
+  std::string deleted;
   if (next) {
     if (!next->selected.empty()) {
       next->selected.clear();
     } else {
-      next->before.resize(next->before.size() - graphemes_.last(next->before).size());
+      deleted = graphemes_.last(next->before);
+      next->before.resize(next->before.size() - deleted.size());
     }
   }
   pressKey(NamedKey::backspace, std::move(next));
+  // Some fields (Firefox) take a sequence of emoji joined into one apart,
+  // a code point or a member at a time.
+  if (codePoints(deleted).size() > 1) partDeleted_ = PartDeletion{made_, deleted, codePoints(deleted).size()};
+}
+
+bool InputMethodDocument::deletedOnlyPart(const Around& said, size_t sent) {
+  // Only the BackSpace sent last, with nothing sent behind it, may be
+  // followed by another at once.
+  if (!partDeleted_ || sent == 0 || partDeleted_->ticket != answered_ + sent) return false;
+  const size_t points = codePoints(partDeleted_->grapheme).size();
+  const auto& predicted = predicted_[sent - 1];
+  if (!predicted || !keys_.holding()) return false;
+  const Around plainSaid = withPlainSpaces(said);
+  for (size_t count = 1; count < points; ++count) {
+    Around rest = *predicted;
+    rest.before += partDeleted_->grapheme.substr(0, utf8Prefix(partDeleted_->grapheme, count));
+    if (!sameAround(plainSaid, withPlainSpaces(rest))) continue;
+    setKnown(said);
+    answered(sent - 1);
+    // The same part told again (the field was asked meanwhile) is no news.
+    if (count >= partDeleted_->left) return true;
+    trace("told " + lengths(said) + ": the BackSpace deleted only part of a character");
+    partDeleted_->left = count;
+    keys_.pressAhead(NamedKey::backspace);
+    partDeleted_->pressedAgain = true;
+    return true;
+  }
+  return false;
 }
 
 void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {

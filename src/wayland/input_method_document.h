@@ -172,6 +172,9 @@ class InputMethodDocument final : public TextDocument {
   // A BackSpace waits until the field shows it holds what the key deletes.
   void confirmBeforeDeleting();
   bool deletionWaits() const;
+  // Whether the field answered the BackSpace sent last with part of the
+  // character it deletes still there: it gets another BackSpace at once.
+  bool deletedOnlyPart(const Around& said, size_t sent);
   // Asks the field for its text while edits wait for its answer.
   void askWhileHeld();
   // Sends text to commit and the new preedit, in one commit.
@@ -221,6 +224,14 @@ class InputMethodDocument final : public TextDocument {
   uint64_t deletionTicket_ = 0;  // the edit a waiting BackSpace follows
   int unchangedAnswers_ = 0;  // since that BackSpace began to wait
   TaskHandle probe_;
+  // The BackSpace last sent for a character of several code points.
+  struct PartDeletion {
+    uint64_t ticket;
+    std::string grapheme;
+    size_t left;  // code points of it the field still showed
+    bool pressedAgain = false;  // since the key's wait last ran out
+  };
+  std::optional<PartDeletion> partDeleted_;
   // Requests sent, and whether the field has spoken since the last one.
   void requested();
   // What a barrier does on time-out while the field has told nothing for

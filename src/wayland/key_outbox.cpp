@@ -82,6 +82,15 @@ void KeyOutbox::press(NamedKey key) {
   flush();
 }
 
+void KeyOutbox::pressAhead(NamedKey key) {
+  if (!uploaded_) {
+    pending_.push_front(Key{Keymap::code(key)});
+    flush();
+    return;
+  }
+  tap(Keymap::code(key));
+}
+
 void KeyOutbox::upload() {
   sink_.uploadKeymap(keymap_.text());
   uploaded_ = true;

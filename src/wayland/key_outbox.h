@@ -51,6 +51,9 @@ class KeyOutbox {
   void prepare();
   void type(std::string_view utf8);
   void press(NamedKey key);
+  // Presses a key at once, ahead of whatever waits: the field's answer to
+  // the key before it showed that it needs another.
+  void pressAhead(NamedKey key);
   // Runs a request to the field in its place among the keys: at once when
   // nothing waits, else after the keys before it.
   void run(std::function<void()> request);

@@ -120,8 +120,8 @@ focus_field input0
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 
 # Emoji from the emoji page, each one character of the page's text: BACK
-# takes a face back whole. (Firefox's own BackSpace takes a family joined by
-# ZWJ apart one member at a time, so BACK is not tried on that.)
+# takes a face back whole, and a family joined into one character too
+# (Firefox's own BackSpace takes it apart a member at a time).
 focus_field area150
 drive key SPACE ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ SPACE MODE
 drive page number
@@ -134,8 +134,10 @@ expect_field area150 "한글 안녕 hi 가 안녕 "
 drive key 😂
 drive emoji 👨‍👩‍👧‍👦
 expect_field area150 "한글 안녕 hi 가 안녕 😂👨‍👩‍👧‍👦"
+drive key BACK
+expect_field area150 "한글 안녕 hi 가 안녕 😂"
 drive key MODE
 drive page hangul
 drive key ㄱ ㅏ
-expect_field area150 "한글 안녕 hi 가 안녕 😂👨‍👩‍👧‍👦가"
+expect_field area150 "한글 안녕 hi 가 안녕 😂가"
 echo "firefox session: ok"

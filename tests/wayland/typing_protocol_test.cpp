@@ -25,6 +25,13 @@
 namespace fumblo {
 namespace {
 
+// The length in bytes of text's last code point.
+size_t utf8LastCodePoint(const std::string& text) {
+  auto end = static_cast<int32_t>(text.size());
+  U8_BACK_1(reinterpret_cast<const uint8_t*>(text.data()), 0, end);
+  return text.size() - static_cast<size_t>(end);
+}
+
 // The keysym a program reads for a key of a keymap text.
 class CompiledKeymap {
  public:
@@ -314,7 +321,11 @@ class LaggingField : public InputMethodChannel, public KeySink {
   // The field's event queue runs.
   void runKeys() {
     for (uint32_t code : std::exchange(queuedKeys_, {})) {
-      if (code == Keymap::code(NamedKey::backspace) && !before.empty()) {
+      if (code == Keymap::code(NamedKey::backspace) && !before.empty() && takesApart) {
+        // Firefox: the last code point, and a joiner before it.
+        before.resize(before.size() - utf8LastCodePoint(before));
+        if (before.ends_with("\u200D")) before.resize(before.size() - 3);
+      } else if (code == Keymap::code(NamedKey::backspace) && !before.empty()) {
         before.resize(before.size() - graphemes_.last(before).size());
       } else if (code == Keymap::code(NamedKey::left) && !before.empty()) {
         const auto last = graphemes_.last(before);
@@ -374,6 +385,7 @@ class LaggingField : public InputMethodChannel, public KeySink {
   bool holdsAnswers = false;  // answers wait for releaseAnswers()
   bool repeatsKeyAnswers = false;  // tells a key's result again at the next commit
   bool compositorLags = false;  // round trips wait for compositorCatchesUp()
+  bool takesApart = false;  // BackSpace deletes one code point, not a character
   KeyOutbox keys;
   InputMethodDocument document;
 
@@ -628,6 +640,35 @@ TEST(InputMethodDocument, APreeditShownLongAgoToldAsTextIsNotTheUsersEdit) {
   EXPECT_EQ(field.document.contextBeforeInput(), "가 안녕");
   field.document.insertText(" ");
   EXPECT_EQ(field.document.contextBeforeInput(), "가 안녕 ");
+}
+
+// Firefox's BackSpace takes a sequence of emoji joined into one character
+// apart, a member at a time: the keyboard presses it again until the whole
+// character is gone, before anything typed after it.
+TEST(InputMethodDocument, BackDeletesAJoinedEmojiWholeWhereTheFieldTakesItApart) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.takesApart = true;
+  field.document.reset({"", 0, 0});
+  field.document.insertText("가👨‍👩‍👧‍👦");
+  field.document.deleteBackward();
+  field.document.insertText("나");
+  for (int i = 0; i < 8; ++i) {
+    field.runKeys();
+    queue.advance(0.05);
+  }
+  EXPECT_EQ(field.before, "가나");
+  EXPECT_EQ(field.backspaces, 4);
+  // A field that deletes the whole character gets one BackSpace.
+  field.takesApart = false;
+  field.document.insertText("👨‍👩‍👧‍👦");
+  field.document.deleteBackward();
+  for (int i = 0; i < 8; ++i) {
+    field.runKeys();
+    queue.advance(0.05);
+  }
+  EXPECT_EQ(field.before, "가나");
+  EXPECT_EQ(field.backspaces, 5);
 }
 
 // Fields tell parts of their text as they lay it out: a browser's editable
