@@ -27,6 +27,13 @@ size_t utf8Prefix(std::string_view text, size_t count) {
   return static_cast<size_t>(i);
 }
 
+bool composable(std::string_view grapheme) {
+  const std::u32string points = codePoints(grapheme);
+  if (points.size() != 1) return false;
+  const char32_t c = points[0];
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E);
+}
+
 namespace {
 
 constexpr std::string_view kNoBreakSpace = "\u00A0";

@@ -46,6 +46,10 @@ bool masked(std::string_view text);
 // characters in each part.
 bool sameLengths(const TextAround& field, const TextAround& known);
 
+// One Hangul syllable or compatibility jamo: what the next jamo may still
+// rewrite.
+bool composable(std::string_view grapheme);
+
 // The code points of UTF-8 text (U+FFFD for each byte that is not UTF-8).
 std::u32string codePoints(std::string_view text);
 // The length in bytes of text's first count code points (all of a shorter

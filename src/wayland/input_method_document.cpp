@@ -15,15 +15,6 @@ enum Purpose : uint32_t {
   normal = 0, alpha, digits, number, phone, url, email, name, password, pin, date, time, datetime, terminal
 };
 
-// One Hangul syllable or compatibility jamo: what the next jamo may still
-// rewrite.
-bool composable(std::string_view grapheme) {
-  const std::u32string points = codePoints(grapheme);
-  if (points.size() != 1) return false;
-  const char32_t c = points[0];
-  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E);
-}
-
 // How long a text is, in characters: what a trace shows of it.
 std::string length(std::string_view text) { return std::to_string(codePoints(text).size()); }
 std::string lengths(const std::optional<TextAround>& around) {

@@ -33,7 +33,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       backend_(chooseBackend(display)),
       keys_(backend_->keys(), queue_),
       fieldDocument_(*backend_, keys_, queue_),
-      keysDocument_(keys_),
+      keysDocument_(keys_, queue_),
       document_(keysDocument_),
       controller_(std::make_unique<KeyboardViewController>(
           KeyboardServices{queue_, document_, preferences_, *feedback_, resources_})),
@@ -182,6 +182,7 @@ void Osk::fieldActivated(const FieldState& state) {
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldFocused_ = true;
   controller_->setFieldPurpose(purposeOf(state.purpose));
+  keysDocument_.leave();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
   if (panel_.shown()) {

@@ -50,7 +50,7 @@ start_chromium() {
   rm -rf "$tmp/chromium"
   chromium "$@" --no-sandbox --no-first-run --no-default-browser-check --disable-gpu \
     --user-data-dir="$tmp/chromium" --enable-logging=stderr --v=0 --window-position=0,0 --window-size=360,400 \
-    --app="file://$(cd "$(dirname "$0")" && pwd)/pages/typing.html" >"$log" 2>&1 &
+    --app="file://$(cd "$(dirname "$0")" && pwd)/pages/typing.html${page_query:-}" >"$log" 2>&1 &
   chromium_pid=$!
   pids+=("$chromium_pid")
   for _ in $(seq 1 600); do grep -q '"READY"' "$log" 2>/dev/null && break; sleep 0.1; done
@@ -74,6 +74,18 @@ expect_page "한글 안녕하세요 가 hello 반갑습니다"
 # Chromium never left it (a menu or a new tab would take the keys).
 drive key SPACE ㅋ
 expect_page "한글 안녕하세요 가 hello 반갑습니다 ㅋ"
+kill "$chromium_pid"
+wait "$chromium_pid" 2>/dev/null
+
+# A full field refuses what comes: the syllable typed into it is never
+# rewritten with a BackSpace that would delete the field's own last one. Read
+# when a person would next act, a moment after the last tap.
+page_query='?maxlength=5' start_chromium full --ozone-platform=x11
+drive key ㅇ ㅏ ㄴ ㄴ ㅕ ㅇ ㅎ ㅏ ㅅ ㅔ ㅇ ㅛ
+expect_page "안녕하세요"
+drive key ㄱ ㅏ ㅂ --pace 150
+drive sleep 500
+holds "안녕하세요" || fail "the full field lost its own text: $(value)"
 kill "$chromium_pid"
 wait "$chromium_pid" 2>/dev/null
 
