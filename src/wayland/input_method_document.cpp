@@ -89,6 +89,7 @@ void InputMethodDocument::answered(size_t count) {
 }
 
 bool InputMethodDocument::fieldSaid(const FieldState& state) {
+  landedElsewhere_ = false;
   state_ = state;
   toldSinceRequest_ = true;
   lastToldAt_ = queue_.now();
@@ -135,6 +136,13 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
       }
     }
     if (deletedOnlyPart(*said, sent)) return false;
+    if (committedElsewhere(*said, sent)) {
+      trace("told " + lengths(said) + ": the commit went in at another cursor");
+      setKnown(said);
+      answered(1);
+      landedElsewhere_ = true;
+      return true;
+    }
     // The text the field last told, told again (a masked field: as long as
     // it): no news. Some fields (browsers) first answer a commit with the
     // text from before it, or with a preedit it showed, so the edits on
@@ -312,6 +320,8 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     }
     predict(std::move(next));
     commitTicket_ = made_;
+    lastCommitAdded_ = made_;
+    lastCommitted_ = committed;
   }
   keys_.run([this, committed, preedit = preedit_, ticket = made_] {
     sentUpTo(ticket);
@@ -400,6 +410,17 @@ void InputMethodDocument::deleteBackward() {
   // Some fields (Firefox) take a sequence of emoji joined into one apart,
   // a code point or a member at a time.
   if (codePoints(deleted).size() > 1) partDeleted_ = PartDeletion{made_, deleted, codePoints(deleted).size()};
+}
+
+bool InputMethodDocument::committedElsewhere(const Around& said, size_t sent) const {
+  // Only a field that tells its whole text promptly shows this for sure.
+  if (sent != 1 || predicted_.size() != 1 || !known_ || pace_ != Pace::prompt || masked_) return false;
+  if (lastCommitAdded_ != answered_ + 1 || lastCommitted_.empty() || !said.selected.empty()) return false;
+  if (!said.before.ends_with(lastCommitted_)) return false;
+  const std::string_view rest = std::string_view(said.before).substr(0, said.before.size() - lastCommitted_.size());
+  if (rest == known_->before) return false;  // at the cursor the keyboard knew
+  return std::string(rest) + said.after == known_->before + known_->selected + known_->after &&
+         known_->selected.empty();
 }
 
 bool InputMethodDocument::deletedOnlyPart(const Around& said, size_t sent) {

@@ -133,6 +133,7 @@ class InputMethodDocument final : public TextDocument {
   void advanceToNextInputMode() override {}
   bool isPrivate() const override;
   bool capitalizesSentences() const override;
+  bool lastEditLandedElsewhere() const override { return landedElsewhere_; }
 
   size_t unanswered() const { return predicted_.size(); }
   // Whether the field owes an answer: to an edit, or to the keyboard's last
@@ -175,6 +176,10 @@ class InputMethodDocument final : public TextDocument {
   // Whether the field answered the BackSpace sent last with part of the
   // character it deletes still there: it gets another BackSpace at once.
   bool deletedOnlyPart(const Around& said, size_t sent);
+  // Whether the field answered the one commit on its way with its text
+  // from before, the commit typed at another cursor: the cursor had moved
+  // (a tap the field did not tell until now).
+  bool committedElsewhere(const Around& said, size_t sent) const;
   // Asks the field for its text while edits wait for its answer.
   void askWhileHeld();
   // Sends text to commit and the new preedit, in one commit.
@@ -232,6 +237,9 @@ class InputMethodDocument final : public TextDocument {
     bool pressedAgain = false;  // since the key's wait last ran out
   };
   std::optional<PartDeletion> partDeleted_;
+  uint64_t lastCommitAdded_ = 0;  // the last commit's ticket, when it only added text
+  std::string lastCommitted_;     // what it added
+  bool landedElsewhere_ = false;
   // Requests sent, and whether the field has spoken since the last one.
   void requested();
   // What a barrier does on time-out while the field has told nothing for

@@ -30,6 +30,7 @@ class RoutedDocument final : public TextDocument {
   }
   bool isPrivate() const override { return target_->isPrivate(); }
   bool capitalizesSentences() const override { return target_->capitalizesSentences(); }
+  bool lastEditLandedElsewhere() const override { return target_->lastEditLandedElsewhere(); }
 
   std::function<void()> onNextInputMode;
 

@@ -133,4 +133,31 @@ drive purpose text
 drive key ㄱ ㅏ
 expect_logged "$tmp/after.log" "가"
 close_qml
+
+# 4. GTK 4 entries: a tap into the text before what was typed, and a move
+# to the other entry in the middle of a word, each a moment after the last
+# tap, as a person does. KWin tells the tapped cursor only with the answer
+# to the next commit, which the entry types where it was tapped: the word
+# goes on being composed there.
+/usr/bin/python3 "$(dirname "$0")/gtk_entries.py" --fullscreen a b >"$tmp/entries.log" 2>&1 &
+pids+=($!)
+entry_value() { grep -a "^$1\[" "$tmp/entries.log" | tail -n 1; }
+entry_holds() { [ "$(entry_value "$1")" = "$1[$2]" ]; }
+expect_entry() { await "entry $1 to hold '$2' (has '$(entry_value "$1")')" entry_holds "$1" "$2"; }
+tap_entry() { drive click "$1" "$2"; visible true; }
+await "the panel for the first entry" tap_entry 360 27
+drive key ㅈ ㅏ ㅇ ㅊ ㅣ SPACE ㄱ ㅏ ㄹ ㅏ ㅁ --pace 150
+expect_entry a "장치 가람"
+drive sleep 300
+drive click 19 27  # before the first character
+drive sleep 300
+drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅣ ㅂ ㄹ ㅕ ㄱ SPACE --pace 150
+expect_entry a "한글 입력 장치 가람"
+drive key ㄷ ㅏ ㄹ --pace 150
+drive sleep 300
+drive click 360 101
+drive sleep 300
+drive key ㄱ ㅏ ㅂ ㅅ SPACE ㅁ ㅏ ㄴ ㅎ ㄷ ㅏ --pace 150
+expect_entry b "값 많다"
+expect_entry a "한글 입력 달장치 가람"
 echo "kwin session: ok"

@@ -838,6 +838,43 @@ TEST(InputMethodDocument, KoreanComposesInFieldsThatAnswerStaleOrMasked) {
   }
 }
 
+// A tap moved the cursor, and the field tells so only with its answer to
+// the next commit, typed where it was tapped (GTK on KWin): the word goes
+// on being composed there, and only the keyboard's own jamo are in it.
+TEST(InputMethodDocument, ACommitTypedWhereTheFieldWasTappedKeepsComposing) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  MemoryPreferences preferences;
+  RecordingFeedback feedback;
+  NameSetResources resources;
+  KeyboardViewController controller({queue, field.document, preferences, feedback, resources});
+  controller.viewDidLoad();
+  controller.viewWillAppear();
+  field.document.reset({"", 0, 0});
+  controller.fieldDidChange();
+  const auto type = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      const std::string id = std::string(key) == "SPACE" ? keyid::kSpace : key;
+      field.holdsAnswers = true;  // the field answers after the key
+      controller.keyPressed(id, {0.5, 0.5}, id);
+      controller.keyReleased(id);
+      field.runKeys();
+      field.releaseAnswers();
+      controller.textDidChange();
+      queue.advance(0.15);
+    }
+    queue.advance(1);
+  };
+  type({"ㄱ", "ㅏ", "ㄴ", "ㅏ", "ㄷ", "ㅏ", "ㄹ", "ㅏ", "ㅁ"});
+  ASSERT_EQ(field.shown(), "가나다람");
+  ASSERT_TRUE(field.document.answersPromptly());
+  field.after = field.before;  // tapped before the text, not told
+  field.before.clear();
+  type({"ㅎ", "ㅏ", "ㄴ", "SPACE"});
+  EXPECT_EQ(field.shown(), "한 가나다람");
+  EXPECT_EQ(field.document.contextBeforeInput(), "한 ");
+}
+
 TEST(InputMethodDocument, ATextTheKeyboardDidNotPredictIsTheFieldsOwn) {
   ManualQueue queue;
   LaggingField field(queue);

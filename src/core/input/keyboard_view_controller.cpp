@@ -366,6 +366,7 @@ void KeyboardViewController::applyTokens() {
   const std::string_view added =
       after.size() > k ? std::string_view(next).substr(static_cast<size_t>(after[k].data() - next.data())) : "";
   services_.document.replaceBackward(before.size() - k, added);
+  lastAdded_ = before.size() == k ? std::string(added) : std::string();
   shown_ = next;
   if (tokens_.size() >= kCutAt) cutLongWord(next);
   verifyWord();
@@ -416,6 +417,7 @@ void KeyboardViewController::cutLongWord(const std::string& text) {
 }
 
 void KeyboardViewController::dropWord() {
+  lastAdded_.clear();
   endWatch_.reset();
   tokens_.clear();
   shown_.clear();
@@ -439,6 +441,10 @@ void KeyboardViewController::autoCap() {
 
 void KeyboardViewController::checkExternalChange() {
   if (composing_ || !fieldChangedBehindUs()) return;
+  if (services_.document.lastEditLandedElsewhere() && keepWordTypedElsewhere()) {
+    markField();
+    return;
+  }
   // The host text changed behind the keyboard (the user tapped elsewhere,
   // the program replaced the text): the word, the taps and a pending ending
   // fix all describe text that is no longer where they were.
@@ -468,6 +474,24 @@ bool KeyboardViewController::fieldChangedBehindUs() const {
   const auto c = doc.contextBeforeInput();
   if (!c) return !doc.hasText() || now - lastEditAt_ > kBlindWordHold;
   return !holdsWord(*c);
+}
+
+bool KeyboardViewController::keepWordTypedElsewhere() {
+  const auto c = services_.document.contextBeforeInput();
+  if (lastAdded_.empty() || !c || !endsWith(*c, lastAdded_) || !endsWith(shown_, lastAdded_)) return false;
+  hangul::Tokens tokens;
+  for (const std::string_view character : graphemes_.split(lastAdded_)) {
+    const auto jamo = hangul::decompose(character);
+    if (!jamo) return false;
+    tokens.insert(tokens.end(), jamo->begin(), jamo->end());
+  }
+  // The taps and fixes before the move describe text elsewhere.
+  tokens_ = std::move(tokens);
+  shown_ = lastAdded_;
+  endWatch_.reset();
+  lastAuto_.reset();
+  clearRetype();
+  return true;
 }
 
 void KeyboardViewController::markField() {

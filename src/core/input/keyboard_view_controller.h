@@ -117,6 +117,9 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   bool holdsWord(std::string_view context) const;
   void verifyWord();
   void markField();
+  // The word from the field's own cursor on, where the field typed the
+  // keyboard's last edit there: false when it is no word of Korean.
+  bool keepWordTypedElsewhere();
   std::string context() const;
   void insertText(std::string_view text);
 
@@ -163,6 +166,10 @@ class KeyboardViewController final : public KeyboardViewDelegate {
   KeyboardView kv_;
   hangul::Tokens tokens_;
   std::string shown_;
+  // The characters the last edit of the word added at its end, nothing
+  // deleted: where the field typed them at a cursor of its own, they are
+  // the word from there on.
+  std::string lastAdded_;
   Instant lastEditAt_ = kDistantPast;
   std::deque<TapEntry> history_;
   std::deque<TapEntry> delBuf_;

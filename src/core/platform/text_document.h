@@ -71,6 +71,11 @@ class TextDocument {
   virtual bool isPrivate() const { return false; }
   // Whether the field wants a capital letter at the start of a sentence.
   virtual bool capitalizesSentences() const { return true; }
+  // Whether the field has shown the keyboard's last edit typed at a cursor
+  // of its own, not where the keyboard thought it was (the user had moved
+  // it and the field said so only now): the edit stands, the text around it
+  // is another.
+  virtual bool lastEditLandedElsewhere() const { return false; }
 };
 
 }  // namespace fumblo
