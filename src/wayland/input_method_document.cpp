@@ -73,6 +73,7 @@ void InputMethodDocument::setKnown(std::optional<Around> next) {
 
 void InputMethodDocument::leave() {
   ++fieldsLeft_;
+  clearsOwed_ = 0;
   partDeleted_.reset();
   keys_.dropQueued();
   answered(predicted_.size());
@@ -109,6 +110,7 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
         const bool confirmsAnEdit = !known_ || !sameAround(*said, *known_);
         trace("told " + lengths(said) + ": edit " + std::to_string(i + 1) + " of " +
               std::to_string(predicted_.size()) + " applied");
+        clearsOwed_ = 0;  // anything owed before was answered
         // The keyboard's own text stands for the field's where they differ
         // in nothing the keyboard looks at (the spaces after the cursor).
         setKnown(predicted);
@@ -153,6 +155,12 @@ bool InputMethodDocument::fieldSaid(const FieldState& state) {
     if (unchanged) {
       trace("told " + lengths(said) + ": unchanged, " + std::to_string(predicted_.size()) + " waiting");
       if (predicted_.empty()) return false;
+      // The answer to the preedit taken away shows the text without it; a
+      // preedit told as text is an answer from before.
+      if (clearsOwed_ > 0 && sameAround(plainSaid, withPlainSpaces(*known_))) {
+        --clearsOwed_;
+        return false;
+      }
       // Said again and again while a deletion waits, the unchanged text
       // means the field refused the edit (it is full, or it filters what it
       // takes): see confirmBeforeDeleting.
@@ -305,6 +313,10 @@ void InputMethodDocument::pressKey(NamedKey key, std::optional<Around> next) {
 
 void InputMethodDocument::send(std::string committed, std::string preedit) {
   if (committed.empty() && preedit == preedit_) return;
+  // Where each request applies as it comes, a commit while a preedit shows
+  // replaces it in some fields (Firefox's editable elements then begin the
+  // next preedit over the committed text): the preedit goes first.
+  const bool clearFirst = channel_.appliesEachRequest() && !committed.empty() && !preedit_.empty();
   preedit_ = std::move(preedit);
   if (!preedit_.empty()) {
     recentPreedits_.push_back(preedit_);
@@ -323,8 +335,12 @@ void InputMethodDocument::send(std::string committed, std::string preedit) {
     lastCommitAdded_ = made_;
     lastCommitted_ = committed;
   }
-  keys_.run([this, committed, preedit = preedit_, ticket = made_] {
+  keys_.run([this, committed, preedit = preedit_, ticket = made_, clearFirst] {
     sentUpTo(ticket);
+    if (clearFirst) {
+      ++clearsOwed_;
+      channel_.setPreedit("");
+    }
     if (!committed.empty()) channel_.commitString(committed);
     channel_.setPreedit(preedit);
     requested();  // first: the field may answer at once

@@ -24,6 +24,9 @@ class InputMethodChannel {
   virtual void setPreedit(const std::string& text) = 0;
   // Applies the requests made since the last commit, all at once.
   virtual void commit() = 0;
+  // Whether the field applies each request as it comes, commit() doing
+  // nothing (input-method-v1), and answers each one.
+  virtual bool appliesEachRequest() const { return false; }
 };
 
 // The field that has the focus, reached through the Wayland input-method
@@ -240,6 +243,10 @@ class InputMethodDocument final : public TextDocument {
   uint64_t lastCommitAdded_ = 0;  // the last commit's ticket, when it only added text
   std::string lastCommitted_;     // what it added
   bool landedElsewhere_ = false;
+  // Answers owed to a preedit taken away on its own before a commit (where
+  // the field applies each request as it comes): the text unchanged, no
+  // sign of a late field.
+  int clearsOwed_ = 0;
   // Requests sent, and whether the field has spoken since the last one.
   void requested();
   // What a barrier does on time-out while the field has told nothing for

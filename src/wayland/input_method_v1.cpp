@@ -40,6 +40,7 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
     if (context_) zwp_input_method_context_v1_preedit_string(context_, serial_, text.c_str(), text.c_str());
   }
   void commit() override {}  // each request applies at once
+  bool appliesEachRequest() const override { return true; }
 
   void uploadKeymap(const std::string&) override {}
   void tap(uint32_t, uint32_t keysym) override {

@@ -1,5 +1,5 @@
 # Firefox ESR for end-to-end runs, sourced after session_helpers.sh:
-# start_firefox URL starts it on a fresh profile that opens straight into the
+# start_firefox URL [OPTION...] starts it on a fresh profile that opens straight into the
 # page and lets the page print (dump) to $tmp/firefox.log, and waits until
 # the page says "READY X Y" (where it starts in the window, in points); sets
 # firefox_pid, page_x and page_y.
@@ -18,7 +18,7 @@ user_pref("browser.tabs.warnOnClose", false);
 user_pref("app.update.enabled", false);
 user_pref("signon.rememberSignons", false);
 PREFS
-  MOZ_ENABLE_WAYLAND=1 firefox-esr --no-remote --profile "$profile" "$1" >"$tmp/firefox.log" 2>&1 &
+  MOZ_ENABLE_WAYLAND=1 firefox-esr --no-remote --profile "$profile" "${@:2}" "$1" >"$tmp/firefox.log" 2>&1 &
   firefox_pid=$!
   pids+=("$firefox_pid")
   for _ in $(seq 1 600); do grep -aq '^READY ' "$tmp/firefox.log" && break; sleep 0.1; done

@@ -284,9 +284,23 @@ class LaggingField : public InputMethodChannel, public KeySink {
     queue.advance(KeyOutbox::kKeymapSettle);
   }
 
-  void commitString(const std::string& text) override { pendingText_ += text; }
-  void setPreedit(const std::string& text) override { pendingPreedit_ = text; }
+  void commitString(const std::string& text) override {
+    requests.push_back("commit " + text);
+    pendingText_ += text;
+    if (eachRequest) commit();
+  }
+  void setPreedit(const std::string& text) override {
+    if (eachRequest && text == preedit) return;
+    requests.push_back("preedit " + text);
+    pendingPreedit_ = text;
+    if (eachRequest) {
+      preedit = text;
+      answer();
+    }
+  }
+  bool appliesEachRequest() const override { return eachRequest; }
   void commit() override {
+    if (eachRequest && pendingText_.empty()) return;
     // A key's answer told again, late (GTK does this now and then).
     if (auto again = std::exchange(repeated_, std::nullopt)) answerWith(*again);
     const std::string was = before;
@@ -386,6 +400,8 @@ class LaggingField : public InputMethodChannel, public KeySink {
   bool repeatsKeyAnswers = false;  // tells a key's result again at the next commit
   bool compositorLags = false;  // round trips wait for compositorCatchesUp()
   bool takesApart = false;  // BackSpace deletes one code point, not a character
+  bool eachRequest = false;  // applies and answers each request as it comes (KWin)
+  std::vector<std::string> requests;  // "commit TEXT", "preedit TEXT"
   KeyOutbox keys;
   InputMethodDocument document;
 
@@ -873,6 +889,32 @@ TEST(InputMethodDocument, ACommitTypedWhereTheFieldWasTappedKeepsComposing) {
   type({"ㅎ", "ㅏ", "ㄴ", "SPACE"});
   EXPECT_EQ(field.shown(), "한 가나다람");
   EXPECT_EQ(field.document.contextBeforeInput(), "한 ");
+}
+
+// Where each request applies as it comes (input-method-v1), a commit while
+// a preedit shows is preceded by the preedit taken away: some fields would
+// begin the next preedit over the committed text. The field's answer to that
+// shows the text unchanged, which is no sign of a late field.
+TEST(InputMethodDocument, APreeditGoesBeforeACommitWhereEachRequestApplies) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.eachRequest = true;
+  field.document.reset({"", 0, 0});
+  field.document.insertText("ㄱ");
+  field.document.replaceBackward(1, "가");
+  field.document.insertText("ㄴ");
+  EXPECT_EQ(field.requests, (std::vector<std::string>{"preedit ㄱ", "preedit 가", "preedit ", "commit 가",
+                                                        "preedit ㄴ"}));
+  EXPECT_EQ(field.before, "가");
+  EXPECT_FALSE(field.document.answersLate());
+  field.document.replaceBackward(1, "나");
+  for (const auto& [consonant, syllable] : {std::pair{"ㄷ", "다"}, {"ㄹ", "라"}, {"ㅁ", "마"}, {"ㅂ", "바"}}) {
+    field.document.insertText(consonant);
+    if (field.document.preedit().empty()) break;  // committed as typed from here on
+    field.document.replaceBackward(1, syllable);
+  }
+  EXPECT_FALSE(field.document.answersLate());
+  EXPECT_TRUE(field.document.answersPromptly());
 }
 
 TEST(InputMethodDocument, ATextTheKeyboardDidNotPredictIsTheFieldsOwn) {
