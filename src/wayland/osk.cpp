@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "theme/theme_font.h"
 #include "wayland/content_purpose.h"
+#include "wayland/kwin_virtual_keyboard.h"
 
 namespace fumblo {
 namespace {
@@ -103,6 +104,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
                       if (onUnavailable) onUnavailable();
                     }});
   service_.publish();
+  reclaimKwinField();
   if (options.showAtStart) setVisible(true);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The keyboard typing into Firefox on KWin (input-method-v1): a text area
-# with a new line between sentences, and a contenteditable element where
-# BACK inside a syllable takes its last jamo only. Firefox fills the screen
+# with a new line between sentences, a contenteditable element where BACK
+# inside a syllable takes its last jamo only, and a tap into another field
+# in the middle of a word. Firefox fills the screen
 # (kiosk), so its page's fields are at known points.
 # Usage: kwin_firefox_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
@@ -51,4 +52,22 @@ expect_field lines '마우스를 누르세요\n조직에서 일해요\n화면의
 focus_field edit0
 drive key ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㄱ ㅏ ㅇ BACK SPACE ㄴ ㅏ ㅇ BACK --pace 150
 expect_field edit0 "한글 가 나"
+
+# A tap into another field in the middle of a word, a moment after the
+# last tap: each field has only its own jamo.
+drive key SPACE ㄷ ㅏ --pace 150
+drive sleep 300
+focus_field input0
+drive key ㄹ ㅏ SPACE ㅁ ㅏ --pace 150
+expect_field input0 "라 마"
+expect_field edit0 "한글 가 나 다"
+
+# 🌐 sends the panel down; a tap on the field brings it back.
+drive key GLOBE
+await "the panel to go down" visible false
+drive sleep 300
+drive click $(field_at input0)
+await "the panel after a tap on the field" visible true
+drive key SPACE ㅂ ㅏ --pace 150
+expect_field input0 "라 마 바"
 echo "kwin firefox session: ok"

@@ -5,6 +5,9 @@
 # space bar's cursor drag and a password field that teaches nothing. After 🌐
 # the panel stays down until the field is tapped again (KWin tells the
 # keyboard nothing but the field's state). A phone field opens the number page.
+# GTK 4 entries get a tap into their text and a move in the middle of a word,
+# and a keyboard that KWin starts again (killed, or its virtual keyboard
+# turned off and on) serves the focused field.
 # Usage: kwin_session.sh FUMBLO_OSK FUMBLO_WL_DRIVER
 set -uo pipefail
 osk=$1 driver=$2
@@ -140,4 +143,31 @@ drive sleep 300
 drive key ㄱ ㅏ ㅂ ㅅ SPACE ㅁ ㅏ ㄴ ㅎ ㄷ ㅏ --pace 150
 expect_entry b "값 많다"
 expect_entry a "한글 입력 달장치 가람"
+
+# A keyboard that dies is started again by KWin; a tap on the field brings
+# the new one's panel, and typing goes on.
+old=$(pgrep -P "$kwin_pid" -x fumblo-osk | head -n 1)
+[ -n "$old" ] || fail "no keyboard process"
+kill -KILL "$old"
+restarted() { local now; now=$(pgrep -P "$kwin_pid" -x fumblo-osk | head -n 1); [ -n "$now" ] && [ "$now" != "$old" ] && bus GetVisible; }
+await "KWin to start the keyboard again" restarted
+await "the new keyboard's panel after a tap" tap_entry 360 101
+drive key SPACE ㄴ ㅏ --pace 150
+expect_entry b "값 많다 나"
+
+# KWin's virtual keyboard turned off (KWin stops the keyboard) and on
+# again: a tap on the field brings the panel, one syllable per syllable.
+kwin_keyboard() {
+  dbus-send --session --dest=org.kde.KWin --print-reply /VirtualKeyboard org.freedesktop.DBus.Properties.Set \
+    string:org.kde.kwin.VirtualKeyboard string:enabled variant:boolean:"$1" >/dev/null
+}
+old=$(pgrep -P "$kwin_pid" -x fumblo-osk | head -n 1)
+kwin_keyboard false
+stopped() { ! pgrep -P "$kwin_pid" -x fumblo-osk >/dev/null; }
+await "KWin to stop the keyboard" stopped
+kwin_keyboard true
+await "KWin to start the keyboard again" restarted
+await "the panel after a tap once the keyboard is on again" tap_entry 360 101
+drive key SPACE ㄷ ㅏ --pace 150
+expect_entry b "값 많다 나 다"
 echo "kwin session: ok"
