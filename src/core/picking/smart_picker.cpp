@@ -13,12 +13,10 @@ namespace {
 // Typical scatter of a thumb's touches, in key widths and heights.
 constexpr double kSigmaX = 0.22, kSigmaY = 0.2;
 // Weight of the prior against the touch, and after a run of taps that made
-// no syllable.
-constexpr double kPriorWeight = 0.5, kWeakPriorWeight = 0.1;
+// no syllable. The model's trust needs no weight of its own: it mixes the
+// model with an even guess, so a distrusted model moves no touch.
+constexpr double kPriorWeight = 0.6, kWeakPriorWeight = 0.1;
 constexpr int kRunWithoutSyllable = 4;
-// The model keeps its full weight while its trust is at least this (as it
-// is over ordinary words), and less in proportion below it.
-constexpr double kTrusted = 0.9;
 // No key is ever less likely than this to the prior: however rare its key
 // in Korean, a touch well inside a key keeps it.
 constexpr double kPriorFloor = 1e-4;
@@ -30,23 +28,44 @@ struct Offset {
   double dx = 0, dy = 0;
 };
 
-// A key not learned yet is touched as the learned ones are, on average.
-Offset learnedOffset(const LearnData& data, const std::string& id, Offset unlearned) {
-  const auto english = keyid::en2ko().find(id);
-  const auto it = data.off.find(english == keyid::en2ko().end() ? id : english->second);
-  return it == data.off.end() ? unlearned : Offset{it->second.dx, it->second.dy};
+// A learned offset starts at the key's centre and moves a share of the way
+// toward every touch, so after n touches (1 - rate)^n of it is still that
+// start: a key touched a few times looks hit dead centre however far the
+// thumb lands. Every touch is counted as a confirming one; corrections
+// teach faster, so this may make a little too much of the start.
+double startLeft(int64_t touches) {
+  return std::pow(1 - Learner::kConfirmRate, static_cast<double>(std::max<int64_t>(touches, 0)));
 }
 
-// Where the thumb lands on average, from the keys learned so far.
+Offset clamped(Offset o) {
+  return {std::clamp(o.dx, -Learner::kOffsetClamp, Learner::kOffsetClamp),
+          std::clamp(o.dy, -Learner::kOffsetClamp, Learner::kOffsetClamp)};
+}
+
+// A key is taken to have started where the thumb lands on the others: what
+// is left of its start goes to the typical offset, and a key not learned
+// at all is touched as the learned ones are.
+Offset learnedOffset(const LearnData& data, const std::string& id, Offset typical) {
+  const auto english = keyid::en2ko().find(id);
+  const auto it = data.off.find(english == keyid::en2ko().end() ? id : english->second);
+  if (it == data.off.end()) return typical;
+  const double left = startLeft(it->second.n);
+  return clamped({it->second.dx + left * typical.dx, it->second.dy + left * typical.dy});
+}
+
+// Where the thumb lands on average: every learned offset holds the part of
+// the way it has come (1 - what is left of its start), so their sum over
+// the parts' sum.
 Offset meanOffset(const LearnData& data) {
   Offset sum;
+  double come = 0;
   for (const auto& [id, off] : data.off) {
     sum.dx += off.dx;
     sum.dy += off.dy;
+    come += 1 - startLeft(off.n);
   }
-  if (data.off.empty()) return {};
-  const double n = static_cast<double>(data.off.size());
-  return {sum.dx / n, sum.dy / n};
+  if (come <= 0) return {};
+  return clamped({sum.dx / come, sum.dy / come});
 }
 
 // Distance from v to the interval [lo, hi], or to its middle when empty.
@@ -56,23 +75,18 @@ double outside(double v, double lo, double hi) {
 }
 
 double priorOf(const Key& key, const KeyPrior& prior, const KeyHistory& history) {
-  const auto& context = history.context();
-  if (key.id == keyid::kSpace) return std::exp(prior.logProb(context, KeyPrior::kBoundary));
-  if (key.id == keyid::kReturn) return kReturnShare * std::exp(prior.logProb(context, KeyPrior::kBoundary));
+  if (key.id == keyid::kSpace) return history.foreseen(prior, KeyPrior::kBoundary);
+  if (key.id == keyid::kReturn) return kReturnShare * history.foreseen(prior, KeyPrior::kBoundary);
   if (key.id == keyid::kBack) return kBackPrior;
-  if (const auto symbol = KeyPrior::symbolOf(key.id)) return std::exp(prior.logProb(context, *symbol));
+  if (const auto symbol = KeyPrior::symbolOf(key.id)) return history.foreseen(prior, *symbol);
   return kFunctionPrior;
 }
 
 }  // namespace
 
 double priorWeight(Page page, const KeyHistory& history) {
-  const auto alphabet = page == Page::english ? KeyPrior::Alphabet::english : KeyPrior::Alphabet::korean;
-  double weight = kPriorWeight * std::min(1.0, history.modelTrust(alphabet) / kTrusted);
-  if (page == Page::hangul && history.tapsWithoutSyllable() >= kRunWithoutSyllable) {
-    weight = std::min(weight, kWeakPriorWeight);
-  }
-  return weight;
+  const bool runWithoutSyllable = page == Page::hangul && history.tapsWithoutSyllable() >= kRunWithoutSyllable;
+  return runWithoutSyllable ? kWeakPriorWeight : kPriorWeight;
 }
 
 std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point p, const Learner* learner,
