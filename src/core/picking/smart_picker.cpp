@@ -10,8 +10,12 @@
 namespace fumblo {
 namespace {
 
-// Typical scatter of a thumb's touches, in key widths and heights.
+// Typical scatter of a thumb's touches, in key widths and heights, until
+// the learner has measured this thumb's over as many touches as its scatter
+// ratio needs; a measured scatter stays within what thumbs do.
 constexpr double kSigmaX = 0.22, kSigmaY = 0.2;
+constexpr int64_t kMeasuredScatterTouches = 30;
+constexpr double kLeastSigma = 0.12, kMostSigma = 0.35;
 // Weight of the prior against the touch, and after a run of taps that made
 // no syllable. The model's trust needs no weight of its own: it mixes the
 // model with an even guess, so a distrusted model moves no touch.
@@ -27,6 +31,24 @@ constexpr double kBackPrior = 0.005, kFunctionPrior = 0.01, kReturnShare = 0.1;
 struct Offset {
   double dx = 0, dy = 0;
 };
+
+struct Scatter {
+  double x = kSigmaX, y = kSigmaY;
+};
+
+// How far this thumb's touches fall from where its keys are learned to be
+// hit: what the learner measured (the miss of every touch against the
+// offset learned before it, so it holds what the offsets do not know yet),
+// else the typical scatter shaped by the thumb's ratio.
+Scatter scatterOf(const Learner& learner) {
+  const Spread& spread = learner.data.spread;
+  if (spread.n >= kMeasuredScatterTouches) {
+    return {std::clamp(std::sqrt(spread.vx), kLeastSigma, kMostSigma),
+            std::clamp(std::sqrt(spread.vy), kLeastSigma, kMostSigma)};
+  }
+  const double c = std::sqrt(learner.thumb().k);
+  return {kSigmaX / c, kSigmaY * c};
+}
 
 // A learned offset starts at the key's centre and moves a share of the way
 // toward every touch, so after n touches (1 - rate)^n of it is still that
@@ -97,7 +119,7 @@ std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point 
   if (!plain || !isLetterPage(page) || firstLetter == keys.end()) return pickKey(keys, page, p, learner);
 
   const LearnData* data = learner && learner->data.fixOn ? &learner->data : nullptr;
-  const double c = data ? std::sqrt(learner->thumb().k) : 1.0;
+  const Scatter scatter = data ? scatterOf(*learner) : Scatter{};
   const Offset typicalOffset = data ? meanOffset(*data) : Offset{};
   const double letterWidth = firstLetter->frame.width, letterHeight = firstLetter->frame.height;
   const auto alphabet = page == Page::english ? KeyPrior::Alphabet::english : KeyPrior::Alphabet::korean;
@@ -121,7 +143,7 @@ std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point 
       ex = outside(x, f.minX() + letterWidth / 2, f.maxX() - letterWidth / 2) / letterWidth;
       ey = outside(y, f.minY() + letterHeight / 2, f.maxY() - letterHeight / 2) / letterHeight;
     }
-    const double zx = ex * c / kSigmaX, zy = ey / c / kSigmaY;
+    const double zx = ex / scatter.x, zy = ey / scatter.y;
     double score = -(zx * zx + zy * zy) / 2;
     if (usePrior) score += weight * std::log(std::max(priorOf(key, *prior, history), kPriorFloor));
     if (score > bestScore) {

@@ -23,7 +23,7 @@ double priorWeight(Page page, const KeyHistory& history);
 // The smart picker: every key of a letter page, function keys included, is
 // scored by how likely the touch is for it (a letter around its centre moved
 // by the learned offset, a function key anywhere a letter's width inside
-// its frame; the thumb's scatter shaped by its learned ratio), times how
+// its frame; the thumb's scatter as the learner measured it), times how
 // likely the key is next (prior: the page's model, may be null, mixed with
 // an even guess as far as the model has been wrong lately), raised to
 // priorWeight, and the best wins. A key touched only a few times is taken
