@@ -292,7 +292,8 @@ class Typist {
     const auto smart = pickKeySmart(keys, view.page(), p, view.learner(), view.prior(), view.keyHistory());
     Alternatives seen{idOf(nearest), idOf(designed), idOf(smart), thumb_.bestGuess(keys, p),
                       isFunction(nearest), isFunction(designed), isFunction(smart),
-                      view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0};
+                      view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0,
+                      view.prior() ? view.keyHistory().modelTrust(view.prior()->alphabet()) : 0.0};
     recorder_.lastId.clear();
     touchAt(p);
     if (i >= measuredFrom_) count(s.key.id, recorder_.lastId, seen);
@@ -302,7 +303,7 @@ class Typist {
   struct Alternatives {
     std::string nearest, designed, smart, best;
     bool nearestFunction, designedFunction, smartFunction;
-    double priorWeight;
+    double priorWeight, modelTrust;
   };
 
   void count(const std::string& meant, const std::string& picked, const Alternatives& a) {
@@ -318,6 +319,7 @@ class Typist {
       w->designedFunction += a.designedFunction;
       w->smartFunction += a.smartFunction;
       w->priorWeight += a.priorWeight;
+      w->modelTrust += a.modelTrust;
       if (picked != nearest) {
         ++w->fixes;
         w->fixesRight += picked == meant;
@@ -379,6 +381,7 @@ nlohmann::json windowJson(const TypistWindow& w) {
           {"designedFunction", share(w.designedFunction, w.touches)},
           {"smartFunction", share(w.smartFunction, w.touches)},
           {"priorWeight", w.touches > 0 ? w.priorWeight / static_cast<double>(w.touches) : 0.0},
+          {"modelTrust", w.touches > 0 ? w.modelTrust / static_cast<double>(w.touches) : 0.0},
           {"fixes", w.fixes},
           {"fixesRight", w.fixesRight},
           {"fixesWrong", w.fixesWrong}};

@@ -41,6 +41,7 @@ struct TypistWindow {
   // Letter touches a function key took: the nearest key's rule, each picker.
   int64_t nearestFunction = 0, designedFunction = 0, smartFunction = 0;
   double priorWeight = 0;    // summed over the touches: the smart picker's weight of its model
+  double modelTrust = 0;     // summed over the touches: the trust in the page's model
   int64_t fixes = 0;         // picked key differs from the nearest key
   int64_t fixesRight = 0;    // ... and the picked key was the meant one
   int64_t fixesWrong = 0;    // ... and the nearest key was the meant one

@@ -1,6 +1,7 @@
 #include "picking/smart_picker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -56,7 +57,15 @@ Scatter scatterOf(const Learner& learner) {
 // thumb lands. Every touch is counted as a confirming one; corrections
 // teach faster, so this may make a little too much of the start.
 double startLeft(int64_t touches) {
-  return std::pow(1 - Learner::kConfirmRate, static_cast<double>(std::max<int64_t>(touches, 0)));
+  // Looked up: it is asked for every key on every touch. Past the table
+  // less than a billionth of the start is left.
+  static const auto kLeft = [] {
+    std::array<double, 512> left{};
+    for (size_t n = 0; n < left.size(); ++n) left[n] = std::pow(1 - Learner::kConfirmRate, static_cast<double>(n));
+    return left;
+  }();
+  if (touches >= static_cast<int64_t>(kLeft.size())) return 0;
+  return kLeft[static_cast<size_t>(std::max<int64_t>(touches, 0))];
 }
 
 Offset clamped(Offset o) {
