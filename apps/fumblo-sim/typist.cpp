@@ -149,8 +149,12 @@ class Typist {
 
   TypistReport run() {
     report_.picker = session_.view().picker();
+    // A keyboard that never types what is pressed (a thumb that always
+    // misses during the warm-up, whose touches count for nothing) would keep
+    // the typist retrying for ever: it stops far past what any run needs.
+    const int64_t budget = kKeysPerStroke * static_cast<int64_t>(strokes_.size()) + 1000;
     size_t i = 0;
-    while (i < strokes_.size() && report_.total.touches < options_.taps) {
+    while (i < strokes_.size() && report_.total.touches < options_.taps && report_.keystrokes < budget) {
       press(i);
       if (matches(i + 1)) {
         ++i;
@@ -169,7 +173,8 @@ class Typist {
     }
     report_.intended = expected(i).text;
     report_.typed = session_.document.text();
-    report_.finalTextMatches = report_.intended == report_.typed;
+    report_.stalled = report_.keystrokes >= budget;
+    report_.finalTextMatches = !report_.stalled && report_.intended == report_.typed;
     report_.endingRepairs = session_.controller->stats().endingRepairs;
     report_.endingTakeBacks = session_.controller->stats().endingTakeBacks;
     if (current_.touches > 0) report_.windows.push_back(current_);
@@ -179,6 +184,8 @@ class Typist {
  private:
   // The typist looks back at most this many strokes (and a word's start).
   static constexpr size_t kKept = 96;
+  // Keys pressed per stroke to type, at most: runs take about two.
+  static constexpr int64_t kKeysPerStroke = 50;
 
   void buildStrokes() {
     Page page = Page::hangul;
@@ -422,6 +429,7 @@ void printTypistReport(const TypistReport& r, std::ostream& out) {
       << "  word endings repaired " << r.endingRepairs << ", taken back " << r.endingTakeBacks << "\n"
       << "  final text " << (r.finalTextMatches ? "matches" : "DIFFERS from") << " the intended text";
   if (r.unrecovered) out << " (" << r.unrecovered << " stretches retyped from scratch)";
+  if (r.stalled) out << " (stopped: the keyboard kept typing other keys than the ones pressed)";
   out << "\n";
 }
 
@@ -436,6 +444,7 @@ void printTypistJson(const TypistReport& r, std::ostream& out) {
                         {"endingRepairs", r.endingRepairs},
                         {"endingTakeBacks", r.endingTakeBacks},
                         {"unrecovered", r.unrecovered},
+                        {"stalled", r.stalled},
                         {"finalTextMatches", r.finalTextMatches}}
              .dump()
       << "\n";

@@ -56,6 +56,7 @@ struct TypistReport {
   int64_t endingRepairs = 0;
   int64_t endingTakeBacks = 0;
   int64_t unrecovered = 0;            // errors the typist could not back out of
+  bool stalled = false;               // stopped: the keyboard never typed what was pressed
   bool finalTextMatches = false;
   std::string intended;
   std::string typed;
