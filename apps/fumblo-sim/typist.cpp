@@ -149,8 +149,12 @@ class Typist {
 
   TypistReport run() {
     report_.picker = session_.view().picker();
+    // A keyboard that never types what is pressed (a thumb that always
+    // misses during the warm-up, whose touches count for nothing) would keep
+    // the typist retrying for ever: it stops far past what any run needs.
+    const int64_t budget = kKeysPerStroke * static_cast<int64_t>(strokes_.size()) + 1000;
     size_t i = 0;
-    while (i < strokes_.size() && report_.total.touches < options_.taps) {
+    while (i < strokes_.size() && report_.total.touches < options_.taps && report_.keystrokes < budget) {
       press(i);
       if (matches(i + 1)) {
         ++i;
@@ -169,7 +173,8 @@ class Typist {
     }
     report_.intended = expected(i).text;
     report_.typed = session_.document.text();
-    report_.finalTextMatches = report_.intended == report_.typed;
+    report_.stalled = report_.keystrokes >= budget;
+    report_.finalTextMatches = !report_.stalled && report_.intended == report_.typed;
     report_.endingRepairs = session_.controller->stats().endingRepairs;
     report_.endingTakeBacks = session_.controller->stats().endingTakeBacks;
     if (current_.touches > 0) report_.windows.push_back(current_);
@@ -179,6 +184,8 @@ class Typist {
  private:
   // The typist looks back at most this many strokes (and a word's start).
   static constexpr size_t kKept = 96;
+  // Keys pressed per stroke to type, at most: runs take about two.
+  static constexpr int64_t kKeysPerStroke = 50;
 
   void buildStrokes() {
     Page page = Page::hangul;
@@ -292,7 +299,8 @@ class Typist {
     const auto smart = pickKeySmart(keys, view.page(), p, view.learner(), view.prior(), view.keyHistory());
     Alternatives seen{idOf(nearest), idOf(designed), idOf(smart), thumb_.bestGuess(keys, p),
                       isFunction(nearest), isFunction(designed), isFunction(smart),
-                      view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0};
+                      view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0,
+                      view.prior() ? view.keyHistory().modelTrust(view.prior()->alphabet()) : 0.0};
     recorder_.lastId.clear();
     touchAt(p);
     if (i >= measuredFrom_) count(s.key.id, recorder_.lastId, seen);
@@ -302,7 +310,7 @@ class Typist {
   struct Alternatives {
     std::string nearest, designed, smart, best;
     bool nearestFunction, designedFunction, smartFunction;
-    double priorWeight;
+    double priorWeight, modelTrust;
   };
 
   void count(const std::string& meant, const std::string& picked, const Alternatives& a) {
@@ -318,6 +326,7 @@ class Typist {
       w->designedFunction += a.designedFunction;
       w->smartFunction += a.smartFunction;
       w->priorWeight += a.priorWeight;
+      w->modelTrust += a.modelTrust;
       if (picked != nearest) {
         ++w->fixes;
         w->fixesRight += picked == meant;
@@ -379,6 +388,7 @@ nlohmann::json windowJson(const TypistWindow& w) {
           {"designedFunction", share(w.designedFunction, w.touches)},
           {"smartFunction", share(w.smartFunction, w.touches)},
           {"priorWeight", w.touches > 0 ? w.priorWeight / static_cast<double>(w.touches) : 0.0},
+          {"modelTrust", w.touches > 0 ? w.modelTrust / static_cast<double>(w.touches) : 0.0},
           {"fixes", w.fixes},
           {"fixesRight", w.fixesRight},
           {"fixesWrong", w.fixesWrong}};
@@ -419,6 +429,7 @@ void printTypistReport(const TypistReport& r, std::ostream& out) {
       << "  word endings repaired " << r.endingRepairs << ", taken back " << r.endingTakeBacks << "\n"
       << "  final text " << (r.finalTextMatches ? "matches" : "DIFFERS from") << " the intended text";
   if (r.unrecovered) out << " (" << r.unrecovered << " stretches retyped from scratch)";
+  if (r.stalled) out << " (stopped: the keyboard kept typing other keys than the ones pressed)";
   out << "\n";
 }
 
@@ -433,6 +444,7 @@ void printTypistJson(const TypistReport& r, std::ostream& out) {
                         {"endingRepairs", r.endingRepairs},
                         {"endingTakeBacks", r.endingTakeBacks},
                         {"unrecovered", r.unrecovered},
+                        {"stalled", r.stalled},
                         {"finalTextMatches", r.finalTextMatches}}
              .dump()
       << "\n";

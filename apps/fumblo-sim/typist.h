@@ -41,6 +41,7 @@ struct TypistWindow {
   // Letter touches a function key took: the nearest key's rule, each picker.
   int64_t nearestFunction = 0, designedFunction = 0, smartFunction = 0;
   double priorWeight = 0;    // summed over the touches: the smart picker's weight of its model
+  double modelTrust = 0;     // summed over the touches: the trust in the page's model
   int64_t fixes = 0;         // picked key differs from the nearest key
   int64_t fixesRight = 0;    // ... and the picked key was the meant one
   int64_t fixesWrong = 0;    // ... and the nearest key was the meant one
@@ -55,6 +56,7 @@ struct TypistReport {
   int64_t endingRepairs = 0;
   int64_t endingTakeBacks = 0;
   int64_t unrecovered = 0;            // errors the typist could not back out of
+  bool stalled = false;               // stopped: the keyboard never typed what was pressed
   bool finalTextMatches = false;
   std::string intended;
   std::string typed;

@@ -99,6 +99,9 @@ int typistCommand(const Args& args, std::ostream& out) {
     }
   }
   const TypistReport report = runTypist(options);
+  if (report.stalled && report.total.touches == 0) {
+    return fail("stopped: the keyboard kept typing other keys than the ones pressed");
+  }
   if (report.total.touches == 0) return fail("the text has nothing to type on the letter pages");
   if (csv) {
     std::ofstream file(*csv);

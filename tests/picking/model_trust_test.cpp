@@ -28,6 +28,17 @@ void type(KeyHistory& history, const KeyPrior& model, const std::vector<std::str
   for (const auto& key : keys) history.fired(key, Page::hangul, &model);
 }
 
+// The chance of the least likely key next, as the history foresees it,
+// against an even guess (1): far below 1 while the model has its say, near
+// 1 when it has none.
+double leastForeseen(const KeyHistory& history, const KeyPrior& model) {
+  double least = 1;
+  for (int symbol = 0; symbol < KeyPrior::kSymbols; ++symbol) {
+    least = std::min(least, history.foreseen(model, static_cast<uint8_t>(symbol)) * KeyPrior::kSymbols);
+  }
+  return least;
+}
+
 std::vector<std::string> keysOf(const std::string& jamo) {
   // Space-separated jamo, "_" for the space bar.
   std::vector<std::string> out;
@@ -51,19 +62,20 @@ TEST(ModelTrustTest, GibberishThatMakesSyllablesLowersTheWeightAndWordsRestoreIt
   // Words the model knows keep its full weight.
   type(history, *model, keysOf("ㄱㅏㅂㅏㅇ_ㅎㅏㄴㅡㄹ_ㅅㅏㄹㅏㅁ_ㄴㅏㅁㅜ_"));
   EXPECT_GT(history.modelTrust(KeyPrior::Alphabet::korean), 0.9);
-  EXPECT_GT(priorWeight(Page::hangul, history), 0.45);
+  EXPECT_LT(leastForeseen(history, *model), 0.3);
   // Consonant and vowel by turns, so every second tap makes a syllable and
   // the rule of taps without a syllable never applies, but none of it is a
   // word the model knows: its weight falls within a few words.
   type(history, *model, keysOf("ㅌㅕ_ㅊㅛㅍ_ㅋㅠㅌㅑ_ㅍㅛㅊ_ㅌㅠ_ㅋㅕ_"));
   EXPECT_LT(history.tapsWithoutSyllable(), 2);
   EXPECT_LT(history.modelTrust(KeyPrior::Alphabet::korean), 0.2);
-  EXPECT_LT(priorWeight(Page::hangul, history), 0.1);
+  EXPECT_GT(leastForeseen(history, *model), 0.8);
   // The English page's trust is its own.
   EXPECT_GT(history.modelTrust(KeyPrior::Alphabet::english), 0.9);
   // Ordinary words bring it back.
   type(history, *model, keysOf("ㅂㅏㄷㅏ_ㄱㅜㄹㅡㅁ_ㄴㅗㄹㅐ_ㅁㅏㅇㅡㅁ_"));
   EXPECT_GT(history.modelTrust(KeyPrior::Alphabet::korean), 0.9);
+  EXPECT_LT(leastForeseen(history, *model), 0.3);
 }
 
 TEST(ModelTrustTest, OneSurprisingKeyAmongWordsOnlyDentsTheTrust) {
@@ -99,9 +111,9 @@ TEST(ModelTrustTest, TheShippedModelTrustsKoreanAndDistrustsWhatIsNot) {
     KeyHistory history;
     type(history, *model, keysOf(c.jamo));
     if (c.trusted) {
-      EXPECT_GT(priorWeight(Page::hangul, history), 0.4) << c.name << " " << c.jamo;
+      EXPECT_LT(leastForeseen(history, *model), 0.3) << c.name << " " << c.jamo;
     } else {
-      EXPECT_LT(priorWeight(Page::hangul, history), 0.1) << c.name << " " << c.jamo;
+      EXPECT_GT(leastForeseen(history, *model), 0.8) << c.name << " " << c.jamo;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/controller_fixture.h"
 #include "picking/smart_picker.h"
 #include "surface/key_ids.h"
@@ -109,6 +111,49 @@ TEST_F(SmartPickerTest, RunsWithoutSyllablesWeakenThePrior) {
   view.setPriors(nullptr, nullptr);
   typed({"ㅏ", kSpace, "ㅎ"});
   EXPECT_EQ(picked(p), "ㅓ");
+}
+
+TEST_F(SmartPickerTest, GibberishThatMakesSyllablesHandsTheTouchBack) {
+  const Point p = between("ㅓ", "ㅏ", 0.45);
+  typed({"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", kSpace, "ㅎ"});
+  EXPECT_EQ(picked(p), "ㅏ");
+  // Consonant and vowel by turns: syllables, but no words of Korean.
+  typed({kSpace, "ㅌ", "ㅕ", kSpace, "ㅊ", "ㅛ", "ㅍ", kSpace, "ㅋ", "ㅠ", "ㅌ", "ㅑ", kSpace, "ㅍ", "ㅛ", "ㅊ",
+         kSpace, "ㅌ", "ㅠ", kSpace, "ㅎ"});
+  ASSERT_LT(view.keyHistory().tapsWithoutSyllable(), 4);
+  EXPECT_EQ(picked(p), "ㅓ");
+  // Words bring the model's say back.
+  typed({"ㅏ", "ㄴ", "ㅡ", "ㄹ", kSpace, "ㅂ", "ㅏ", "ㄷ", "ㅏ", kSpace, "ㄴ", "ㅏ", "ㅁ", "ㅜ", kSpace, "ㅅ", "ㅏ",
+         "ㄹ", "ㅏ", "ㅁ", kSpace, "ㅎ"});
+  EXPECT_EQ(picked(p), "ㅏ");
+}
+
+TEST_F(SmartPickerTest, AKeyTouchedAFewTimesIsTakenToBeMissedAsTheOthersAre) {
+  // The thumb lands a third of a key right of and below every key; ㅓ's
+  // offset is where two touches took it from its centre.
+  view.setPriors(nullptr, nullptr);
+  learner.data.fixOn = true;
+  for (const Key& key : view.keys()) {
+    if (key.isLetter) learner.data.off[key.id] = KeyOffset{0.3, 0.3, 300};
+  }
+  const double twoSteps = 0.3 * (1 - std::pow(1 - Learner::kConfirmRate, 2));
+  const Rect eo = frameOf("ㅓ");
+  // Three quarters of the way to ㅏ, at the height the thumb lands.
+  const Point p{eo.midX() + 0.73 * eo.width, eo.midY() + 0.3 * eo.height};
+  struct Case {
+    int64_t touches;
+    std::string smart;
+  };
+  // After two touches the rest of the way is taken as the others'; after
+  // three hundred the same offset is ㅓ's own: it is hit near its centre.
+  for (const Case& c : {Case{2, "ㅓ"}, Case{300, "ㅏ"}}) {
+    learner.data.off["ㅓ"] = KeyOffset{twoSteps, twoSteps, c.touches};
+    EXPECT_EQ(picked(p), c.smart) << c.touches;
+    // The designed picker reads the learned offset as it stands.
+    view.setPicker(PickerChoice::designed);
+    EXPECT_EQ(picked(p), "ㅏ") << c.touches;
+    view.setPicker(PickerChoice::smart);
+  }
 }
 
 TEST(KeyHistoryTest, FollowsTheWordBeingTyped) {

@@ -37,6 +37,26 @@ TEST(Typist, TheSmartPickerMakesFarFewerErrors) {
   EXPECT_TRUE(runTypist(options).finalTextMatches);
 }
 
+TEST(Typist, AThumbThatNeverHitsItsKeysEndsTheRunAsFailed) {
+  // Touches four times as far off as a thumb's never land on their key; in
+  // the warm-up they count for nothing, so only the stop ends the run.
+  TypistOptions options;
+  options.text = "오늘은 날씨가 정말 좋네요";
+  options.warmText = options.text;
+  options.taps = 50;
+  options.warm = 50;
+  options.offset = 4;
+  const TypistReport report = runTypist(options);
+  EXPECT_TRUE(report.stalled);
+  EXPECT_FALSE(report.finalTextMatches);
+  EXPECT_EQ(report.total.touches, 0);
+  // An ordinary thumb is never stopped.
+  options.offset = 1;
+  const TypistReport ordinary = runTypist(options);
+  EXPECT_FALSE(ordinary.stalled);
+  EXPECT_TRUE(ordinary.finalTextMatches) << ordinary.typed;
+}
+
 TEST(Typist, EnglishAndTwoThumbsFinishTheText) {
   TypistOptions options;
   options.text = "The weather is lovely today\nShall we go for a walk";

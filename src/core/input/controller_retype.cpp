@@ -14,7 +14,6 @@ constexpr size_t kDelBufLimit = 12;
 constexpr double kRetypeWindow = 10;
 constexpr double kNeighbourDistance = 1.7;
 constexpr double kCorrectionRate = 0.12;
-constexpr double kConfirmRate = 0.04;
 
 bool isEnglishLetter(const std::string& id) { return keyid::en2ko().count(id) > 0; }
 
@@ -31,7 +30,7 @@ void KeyboardViewController::pushHistory(TapEntry meta) {
 void KeyboardViewController::confirmPrev() {
   if (privateField_ || history_.empty() || !history_.back() || history_.back()->ok) return;
   TapMeta& entry = *history_.back();
-  learnAt(entry.id, entry.fx, entry.fy, kConfirmRate);
+  learnAt(entry.id, entry.fx, entry.fy, Learner::kConfirmRate);
   entry.ok = true;
   LearnData& data = learner_.data;
   if (isEnglishLetter(entry.id)) {

@@ -13,7 +13,6 @@ constexpr double kSaveDelay = 1.0;
 // lands or the keyboard ends.
 constexpr double kRetryDelay = 5.0;
 constexpr double kTouchClamp = 0.9;
-constexpr double kOffsetClamp = 0.35;
 constexpr double kErrorCap = 0.5;
 constexpr size_t kMaxDays = 70;
 constexpr std::array<int64_t, 7> kMilestones{22, 100, 200, 300, 365, 500, 1000};

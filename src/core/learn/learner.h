@@ -35,6 +35,10 @@ class Learner {
   // How many resets the stored record has seen: a save that finds more than
   // it knew drops what it learned before another program's reset.
   static inline const std::string kResetCountKey = "fumblo.learn.resets";
+  // How far one touch that typed its key as meant moves the key's offset
+  // toward it, and the most an offset may be, in key widths and heights.
+  static constexpr double kConfirmRate = 0.04;
+  static constexpr double kOffsetClamp = 0.35;
 
   Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
           std::shared_ptr<const DayFormatter> days);

@@ -21,12 +21,20 @@ constexpr double kModelShare = 0.9;
 
 void KeyHistory::restart() { context_.assign(1, KeyPrior::kBoundary); }
 
+double KeyHistory::modelChance(const KeyPrior& model, uint8_t symbol) const {
+  return kModelShare * std::exp(model.logProb(context_, symbol)) + (1 - kModelShare) * kUniform;
+}
+
+double KeyHistory::foreseen(const KeyPrior& model, uint8_t symbol) const {
+  const double trust = modelTrust(model.alphabet());
+  return trust * modelChance(model, symbol) + (1 - trust) * kUniform;
+}
+
 void KeyHistory::weigh(const KeyPrior& model, uint8_t symbol) {
   // Nothing is known of a word whose start was backed past.
   if (context_.empty()) return;
   double& trust = trust_[static_cast<size_t>(model.alphabet())];
-  const double p = kModelShare * std::exp(model.logProb(context_, symbol)) + (1 - kModelShare) * kUniform;
-  const double right = trust * p, wrong = (1 - trust) * kUniform;
+  const double right = trust * modelChance(model, symbol), wrong = (1 - trust) * kUniform;
   const double after = right / (right + wrong);
   trust = (1 - kSwitch) * after + kSwitch * (1 - after);
 }

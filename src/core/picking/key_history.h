@@ -21,7 +21,9 @@ namespace fumblo {
 // key typed weighs the model's chance of it against a guess that knows no
 // language (every key alike); the trust leans toward whichever foresaw the
 // key better, and may always turn back, so a few surprising keys lower it
-// and a few ordinary words raise it again.
+// and a few ordinary words raise it again. The chance of the next key is
+// then the two mixed by the trust (foreseen): a model that has been wrong
+// lately has little say, and never rules a key out.
 class KeyHistory {
  public:
   // Share of the trust that may move to the other side on every key: how
@@ -40,9 +42,14 @@ class KeyHistory {
   int tapsWithoutSyllable() const { return tapsWithoutSyllable_; }
   // Between kSwitch and 1 - kSwitch; the most while nothing was surprising.
   double modelTrust(KeyPrior::Alphabet alphabet) const { return trust_[static_cast<size_t>(alphabet)]; }
+  // The chance that the symbol comes next in the word: the model's where
+  // the input is of its kind (by the trust), every symbol alike elsewhere.
+  double foreseen(const KeyPrior& model, uint8_t symbol) const;
 
  private:
   void weigh(const KeyPrior& model, uint8_t symbol);
+  // The model's chance of the symbol, taken as right nine keys in ten.
+  double modelChance(const KeyPrior& model, uint8_t symbol) const;
 
   std::vector<uint8_t> context_ = {0};
   Page page_ = Page::hangul;  // the page the context was typed on
