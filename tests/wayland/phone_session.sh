@@ -204,8 +204,9 @@ for _ in $(seq 1 1200); do
 done
 storm_over || fail "the storm did not end ($(($(activations) - seen)) activations seen)"
 await "the panel after the storm" visible true
-drive key ㄱ ㅏ
-await "the storm's entry to hold 가" grep -q '^A\[가\]' "$tmp/storm.log"
+drive key ㄷ ㅏ ㄹ ㄱ ㅇ ㅣ SPACE ㄱ ㅏ ㅂ ㅅ ㅇ ㅣ --pace 150
+await "the storm's entry to hold 닭이 값이 (has $(grep -a '^A\[' "$tmp/storm.log" | tail -n 1))" \
+  grep -q '^A\[닭이 값이\]' "$tmp/storm.log"
 kill "$storm_pid"
 await "the panel to hide after the storm" visible false
 
