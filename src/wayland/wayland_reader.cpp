@@ -51,6 +51,9 @@ WaylandReader::~WaylandReader() {
 void WaylandReader::acknowledge() const {
   uint64_t count = 0;
   [[maybe_unused]] const ssize_t read = ::read(wake_, &count, sizeof count);
+  // Back without anything left to read, it would otherwise leave this
+  // thread reading for it until the compositor next said something.
+  ++mainReads_;
 }
 
 void WaylandReader::wake() const { signal(wake_); }

@@ -32,7 +32,8 @@ class WaylandReader {
 
   // Readable when this thread read events, or the connection broke.
   int wakeFd() const { return wake_; }
-  // Empties wakeFd() before the queued events are handled.
+  // Empties wakeFd() before the queued events are handled: the main thread
+  // is back, and reads for itself again.
   void acknowledge() const;
   // Whether reading failed on this thread: the connection is gone.
   bool failed() const { return failed_.load(); }
@@ -58,7 +59,8 @@ class WaylandReader {
   int wake_ = -1;
   int stop_ = -1;
   std::atomic<bool> failed_{false};
-  std::atomic<uint64_t> mainReads_{0};
+  // Counts the main thread's reads and returns (acknowledge is one).
+  mutable std::atomic<uint64_t> mainReads_{0};
   std::atomic<uint64_t> takeovers_{0};
   std::thread thread_;
 };
