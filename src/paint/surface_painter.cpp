@@ -25,9 +25,13 @@ void boxBlurPass(QImage& image, int radius, bool horizontal) {
   const int w = image.width(), h = image.height();
   const int lines = horizontal ? h : w, length = horizontal ? w : h;
   std::vector<uint32_t> line(static_cast<size_t>(length));
+  // The pixels are reached straight: scanLine() checks for sharing on every
+  // call, which cost more than the blur itself.
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
   for (int l = 0; l < lines; ++l) {
     const auto pixel = [&](int i) -> QRgb& {
-      return reinterpret_cast<QRgb*>(image.scanLine(horizontal ? l : i))[horizontal ? i : l];
+      return reinterpret_cast<QRgb*>(bits + (horizontal ? l : i) * stride)[horizontal ? i : l];
     };
     for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = pixel(i);
     int sum[4] = {0, 0, 0, 0};

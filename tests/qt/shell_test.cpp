@@ -669,6 +669,38 @@ bool eventually(Done done) {
   return true;
 }
 
+// Qt's queue: a cancelled task's timer goes at once and never fires; a spent
+// one leaves nothing behind; a repeating task runs until cancelled, even from
+// inside itself; a handle may outlive its queue.
+TEST(ShellQueue, CancelledAndSpentTasksLeaveNoTimer) {
+  auto queue = std::make_unique<QtMainQueue>();
+  int afterTasks = 0;
+  queue->afterTask = [&] { ++afterTasks; };
+  bool cancelledRan = false, spentRan = false;
+  TaskHandle cancelled = queue->after(0, [&] { cancelledRan = true; });
+  TaskHandle spent = queue->after(0, [&] { spentRan = true; });
+  int repeats = 0;
+  TaskHandle repeating;
+  repeating = queue->every(0.001, [&] {
+    if (++repeats == 3) repeating.cancel();
+  });
+  EXPECT_EQ(queue->pendingTimers(), 3u);
+  cancelled.cancel();
+  EXPECT_FALSE(cancelled.active());
+  EXPECT_EQ(queue->pendingTimers(), 2u);
+  ASSERT_TRUE(eventually([&] { return spentRan && repeats == 3; }));
+  EXPECT_FALSE(spent.active());
+  EXPECT_EQ(queue->pendingTimers(), 0u);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cancelledRan);
+  EXPECT_EQ(repeats, 3);
+  EXPECT_EQ(afterTasks, 4);  // the spent task and three repeats
+  TaskHandle outliving = queue->after(60, [] {});
+  queue.reset();
+  outliving.cancel();  // the queue is gone: nothing to take back
+  EXPECT_FALSE(outliving.active());
+}
+
 // The panel other programs show: the report screen grows it over its keys
 // and takes its clicks; its close button gives the keys back.
 TEST(ShellPanel, TheReportScreenTakesThePanelUntilItsCloseButton) {

@@ -19,7 +19,8 @@
 //   between A B SHARE  tap the point SHARE of the way from key A's centre to B's
 //   drag ID DX...      press a key, move by each DX from its centre (120 ms
 //                      apart), then lift: the space bar's cursor drag
-//   click X Y          tap a point of the screen, in points
+//   click X Y [X Y]... [--pace MS]   tap points of the screen, in points, MS
+//                      apart (another keyboard's keys, whose layout is not ours)
 //   sleep MS           wait (gestures that need holding)
 //   ctrl LETTER        press ctrl+LETTER
 //   super ARROW        press super+left or super+right (tiles the focused
@@ -180,12 +181,31 @@ class Driver {
         moveTo(x, from + (to - from) * i / kSteps);
       }
       up();
-    } else if (command == "tap" || command == "click") {
+    } else if (command == "tap") {
       double x = 0, y = 0;
       in >> x >> y;
-      if (command == "tap") y += panelTop();
-      down(x, y);
+      down(x, y + panelTop());
       up();
+    } else if (command == "click") {
+      std::vector<Point> points;
+      int pace = 0;
+      for (std::string word; in >> word;) {
+        if (word == "--pace") {
+          in >> pace;
+        } else {
+          Point at{std::stod(word), 0};
+          if (!(in >> at.y)) throw std::invalid_argument("click needs X Y pairs");
+          points.push_back(at);
+        }
+      }
+      for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && pace > 0) {
+          wl_display_flush(display_);
+          std::this_thread::sleep_for(std::chrono::milliseconds(pace));
+        }
+        down(points[i].x, points[i].y);
+        up();
+      }
     } else if (command == "press" || command == "move") {
       double x = 0, y = 0;
       in >> x >> y;

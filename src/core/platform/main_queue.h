@@ -10,16 +10,21 @@ using Instant = double;
 
 // A scheduled task. Cancels the task when cancelled explicitly or when the
 // handle is destroyed, so a task never outlives the object that holds its
-// handle. Move-only.
+// handle. A queue may pass withdraw, called once when a task that has not run
+// is cancelled, to take back its timer (a cancelled timer left to fire wakes
+// the program for nothing). Move-only.
 class TaskHandle {
  public:
   TaskHandle() = default;
-  explicit TaskHandle(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
-  TaskHandle(TaskHandle&&) noexcept = default;
+  explicit TaskHandle(std::shared_ptr<bool> cancelled, std::function<void()> withdraw = {})
+      : cancelled_(std::move(cancelled)), withdraw_(std::move(withdraw)) {}
+  TaskHandle(TaskHandle&& other) noexcept
+      : cancelled_(std::move(other.cancelled_)), withdraw_(std::move(other.withdraw_)) {}
   TaskHandle& operator=(TaskHandle&& other) noexcept {
     if (this != &other) {
       cancel();
       cancelled_ = std::move(other.cancelled_);
+      withdraw_ = std::move(other.withdraw_);
     }
     return *this;
   }
@@ -28,8 +33,12 @@ class TaskHandle {
   ~TaskHandle() { cancel(); }
 
   void cancel() {
-    if (cancelled_) *cancelled_ = true;
+    if (cancelled_ && !*cancelled_) {
+      *cancelled_ = true;
+      if (withdraw_) withdraw_();
+    }
     cancelled_.reset();
+    withdraw_ = nullptr;
   }
   // True while the handle refers to a task that is neither cancelled nor,
   // for one-shot tasks, already run.
@@ -37,6 +46,7 @@ class TaskHandle {
 
  private:
   std::shared_ptr<bool> cancelled_;
+  std::function<void()> withdraw_;
 };
 
 // The main thread's clock and task queue. Every task runs on the main thread.
