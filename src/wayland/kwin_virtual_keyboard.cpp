@@ -27,6 +27,8 @@ void reclaimKwinField() {
   if (!bus.isConnected()) return;
   QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kProperties, "Get");
   get << QString(kInterface) << QString("active");
+  // Asked, never started: a keyboard must not bring up a window manager.
+  get.setAutoStartService(false);
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get));
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [bus](QDBusPendingCallWatcher* call) mutable {
     call->deleteLater();
