@@ -24,4 +24,30 @@ FieldPurpose purposeOf(uint32_t contentPurpose) {
   }
 }
 
+bool privateContent(uint32_t contentHint, uint32_t contentPurpose) {
+  return contentPurpose == ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_PASSWORD ||
+         contentPurpose == ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_PIN ||
+         (contentHint & (ZWP_TEXT_INPUT_V3_CONTENT_HINT_HIDDEN_TEXT | ZWP_TEXT_INPUT_V3_CONTENT_HINT_SENSITIVE_DATA)) != 0;
+}
+
+bool writtenInSentences(uint32_t contentHint, uint32_t contentPurpose) {
+  if (privateContent(contentHint, contentPurpose) || (contentHint & ZWP_TEXT_INPUT_V3_CONTENT_HINT_LOWERCASE) != 0) {
+    return false;
+  }
+  switch (contentPurpose) {
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_DIGITS:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NUMBER:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_PHONE:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_URL:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_EMAIL:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_DATE:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_TIME:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_DATETIME:
+    case ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_TERMINAL:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace fumblo

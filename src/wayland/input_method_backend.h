@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "wayland/input_method_document.h"
+#include "wayland/surrounding_text_document.h"
 #include "wayland/key_outbox.h"
 #include "wayland/panel_role.h"
 

@@ -12,7 +12,6 @@
 #include "qtplatform/qt_main_queue.h"
 #include "wayland/colour_scheme.h"
 #include "wayland/input_method_backend.h"
-#include "wayland/input_method_document.h"
 #include "wayland/keys_document.h"
 #include "wayland/osk_service.h"
 #include "wayland/panel_surface.h"
@@ -20,6 +19,7 @@
 #include "wayland/routed_document.h"
 #include "wayland/screen_keyboard_setting.h"
 #include "wayland/seat_input.h"
+#include "wayland/surrounding_text_document.h"
 #include "wayland/wayland_display.h"
 
 namespace fumblo {
@@ -74,7 +74,7 @@ class Osk final {
   DirectoryResources resources_;
   std::unique_ptr<InputMethodBackend> backend_;
   KeyOutbox keys_;
-  InputMethodDocument fieldDocument_;
+  SurroundingTextDocument fieldDocument_;
   KeysDocument keysDocument_;
   RoutedDocument document_;
   std::unique_ptr<KeyboardViewController> controller_;
