@@ -1,12 +1,9 @@
 #include "wayland/osk.h"
 
-#include <QFontDatabase>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
-#include "build_settings.h"
-#include "theme/theme_font.h"
 #include "wayland/content_purpose.h"
 #include "wayland/kwin_virtual_keyboard.h"
 
@@ -29,26 +26,21 @@ std::unique_ptr<InputMethodBackend> chooseBackend(WaylandDisplay& display) {
 
 Osk::Osk(WaylandDisplay& display, const Options& options)
     : display_(display),
-      preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
-      resources_(options.resourceDirs),
       backend_(chooseBackend(display)),
       keys_(backend_->keys(), queue_),
       fieldDocument_(*backend_, keys_, queue_),
       keysDocument_(keys_, queue_),
       document_(keysDocument_),
-      controller_(std::make_unique<KeyboardViewController>(
-          KeyboardServices{queue_, document_, preferences_, *feedback_, resources_})),
-      panel_(display, controller_->view(), resources_, backend_->panelRole()),
-      input_(display, controller_->view(), [this] { return panel_.surface(); }),
+      host_({options.dataDir, options.resourceDirs, "fumblo-osk"}, queue_, document_),
+      controller_(host_.controller()),
+      panel_(display, controller_.view(), host_.resources(), backend_->panelRole()),
+      input_(display, controller_.view(), [this] { return panel_.surface(); }),
       service_([this](bool on) { setVisible(on); }, [this] { return visible(); }),
       colourScheme_([this](bool dark) {
-        controller_->view().setAppearance(dark ? Appearance::dark : Appearance::light);
+        controller_.view().setAppearance(dark ? Appearance::dark : Appearance::light);
         sync();
       }),
       enabledSetting_(std::getenv("XDG_CURRENT_DESKTOP"), [this](bool enabled) { enabledChanged(enabled); }) {
-  ThemeFont::registerOnce(
-      [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
-      [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
   trace_ = options.trace;
   if (trace_) {
     fieldDocument_.onTrace = [start = std::chrono::steady_clock::now()](const std::string& what) {
@@ -64,7 +56,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   };
   document_.onNextInputMode = [this] { setVisible(false); };
   panel_.onClosed = [this] {
-    controller_->viewWillDisappear();
+    host_.disappear();
     service_.visibilityChanged();
   };
   panel_.onFrameSent = [this] {
@@ -77,25 +69,31 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     service_.visibilityChanged();
   };
   panel_.onResized = [this] {
-    controller_->viewWillLayoutSubviews();
+    controller_.viewWillLayoutSubviews();
     report_.resize(panel_.sizeInPoints() * panel_.scale());
   };
+  host_.setReportSurface({[this] {
+                            return ReportLook{static_cast<double>(panel_.scale()),
+                                              controller_.view().appearance() == Appearance::dark};
+                          },
+                          [this] { sync(); }, [this] { panel_.repaintAll(); },
+                          [this](ReportCanvas* canvas) { showReport(canvas); }});
   display_.onOutputsChanged = [this] {
     panel_.rescale();
     // A turned screen gets a keyboard of the height that fits it.
-    controller_->setScreenHeight(display_.heightInPoints());
+    controller_.setScreenHeight(display_.heightInPoints());
     sync();
   };
-  controller_->setScreenHeight(display_.heightInPoints());
+  controller_.setScreenHeight(display_.heightInPoints());
 
   if (options.dark) {
-    controller_->view().setAppearance(*options.dark ? Appearance::dark : Appearance::light);
+    controller_.view().setAppearance(*options.dark ? Appearance::dark : Appearance::light);
   } else {
     colourScheme_.follow();
   }
-  controller_->viewDidLoad();
-  controller_->viewWillLayoutSubviews();
-  panel_.prepare(static_cast<int>(controller_->keyboardHeight()));
+  controller_.viewDidLoad();
+  controller_.viewWillLayoutSubviews();
+  panel_.prepare(static_cast<int>(controller_.keyboardHeight()));
   keys_.prepare();
 
   backend_->listen({[this](const FieldState& state) { fieldActivated(state); },
@@ -110,12 +108,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
 
 Osk::~Osk() {
   queue_.afterTask = nullptr;
-  if (panel_.shown()) controller_->viewWillDisappear();
-  // No retry comes after this save: whatever still cannot be written is said.
-  if (const auto lost = controller_->learner().saveBeforeExit()) {
-    std::cerr << "fumblo-osk: " << Learner::lostLearning(*lost) << " could not be saved in "
-              << preferences_.directory().string() << " and is lost\n";
-  }
+  host_.disappear();
 }
 
 void Osk::setVisible(bool visible) {
@@ -129,24 +122,28 @@ void Osk::setVisible(bool visible) {
 void Osk::appear() {
   showOnFieldNews_ = false;
   if (panel_.shown() || !enabledSetting_.enabled()) return;
-  // Other programs may have learned while the panel was hidden.
-  controller_->learner().reload();
-  controller_->fieldDidChange();
-  controller_->viewWillLayoutSubviews();
-  controller_->viewWillAppear();
-  controller_->viewDidAppear();
-  panel_.show(static_cast<int>(controller_->keyboardHeight()));
+  host_.appear(true);
+  panel_.show(static_cast<int>(controller_.keyboardHeight()));
   sync();
 }
 
 void Osk::disappear() {
   showOnFieldNews_ = fieldFocused_ && !backend_->activatesOnTap();
   if (!panel_.shown()) return;
-  controller_->viewWillDisappear();
-  report_.close();
-  panel_.setOverlay({});
+  host_.disappear();
   panel_.hide();
   service_.visibilityChanged();
+}
+
+void Osk::showReport(ReportCanvas* canvas) {
+  if (!canvas) {
+    report_.detach();
+    panel_.setOverlay({});
+    return;
+  }
+  report_.attach(*canvas);
+  report_.resize(panel_.sizeInPoints() * panel_.scale());
+  panel_.setOverlay([this](QPainter& painter, const QRect& pixels) { report_.paint(painter, pixels); });
 }
 
 void Osk::enabledChanged(bool enabled) {
@@ -160,18 +157,8 @@ void Osk::enabledChanged(bool enabled) {
 }
 
 void Osk::sync() {
-  const ReportHost* host = controller_->reportHost();
-  if (host && !report_.isOpen() && panel_.shown()) {
-    const ReportLook look{static_cast<double>(panel_.scale()),
-                          controller_->view().appearance() == Appearance::dark};
-    report_.open(*host, controller_->themeStore(), queue_, look, [this] { sync(); }, [this] { panel_.repaintAll(); });
-    report_.resize(panel_.sizeInPoints() * panel_.scale());
-    panel_.setOverlay([this](QPainter& painter, const QRect& pixels) { report_.paint(painter, pixels); });
-  } else if (!host && report_.isOpen()) {
-    report_.close();
-    panel_.setOverlay({});
-  }
-  if (panel_.shown()) panel_.show(static_cast<int>(controller_->keyboardHeight()));
+  host_.syncReport(panel_.shown());
+  if (panel_.shown()) panel_.show(static_cast<int>(controller_.keyboardHeight()));
   panel_.sync();
 }
 
@@ -183,12 +170,12 @@ void Osk::fieldActivated(const FieldState& state) {
   }
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldFocused_ = true;
-  controller_->setFieldPurpose(purposeOf(state.purpose));
+  controller_.setFieldPurpose(purposeOf(state.purpose));
   keysDocument_.leave();
   fieldDocument_.reset(state);
   document_.route(fieldDocument_);
   if (panel_.shown()) {
-    controller_->fieldDidChange();
+    controller_.fieldDidChange();
   } else {
     setVisible(true);
   }
@@ -202,7 +189,7 @@ void Osk::fieldChanged(const FieldState& state) {
     if (trace_) std::cerr << "fumblo-osk: the field was tapped while the panel was down\n";
     appear();
   }
-  controller_->textDidChange();
+  controller_.textDidChange();
   sync();
 }
 
@@ -212,7 +199,7 @@ void Osk::fieldDeactivated() {
   showOnFieldNews_ = false;
   // What was meant for the field goes nowhere else, not even to the next one.
   fieldDocument_.leave();
-  controller_->fieldDidChange();
+  controller_.fieldDidChange();
   document_.route(keysDocument_);
   hiding_ = queue_.after(kFocusMoveWait, [this] {
     setVisible(false);

@@ -6,9 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "feedback/system_feedback.h"
+#include "host/keyboard_host.h"
 #include "input/keyboard_view_controller.h"
-#include "platform/sqlite_preferences.h"
 #include "qtplatform/qt_main_queue.h"
 #include "wayland/colour_scheme.h"
 #include "wayland/input_method_backend.h"
@@ -44,6 +43,8 @@ class Osk final {
   Osk(WaylandDisplay& display, const Options& options);
   // Saves what was learned.
   ~Osk();
+  Osk(const Osk&) = delete;
+  Osk& operator=(const Osk&) = delete;
 
   // Shows or hides the panel, as the shell asks.
   void setVisible(bool visible);
@@ -64,20 +65,20 @@ class Osk final {
   void disappear();
   // Applies model changes: the panel's height, repaints, the shell's view.
   void sync();
+  // The report screen opened (drawn over the keys) or closed.
+  void showReport(ReportCanvas* canvas);
   // The session's switch turned the keyboard on or off.
   void enabledChanged(bool enabled);
 
   WaylandDisplay& display_;
   QtMainQueue queue_;
-  SqlitePreferences preferences_;
-  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo-osk");
-  DirectoryResources resources_;
   std::unique_ptr<InputMethodBackend> backend_;
   KeyOutbox keys_;
   SurroundingTextDocument fieldDocument_;
   KeysDocument keysDocument_;
   RoutedDocument document_;
-  std::unique_ptr<KeyboardViewController> controller_;
+  KeyboardHost host_;
+  KeyboardViewController& controller_;
   PanelSurface panel_;
   ReportOverlay report_;
   SeatInput input_;

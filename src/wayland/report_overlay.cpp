@@ -2,14 +2,13 @@
 
 namespace fumblo {
 
-void ReportOverlay::open(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
-                         std::function<void()> afterAction, std::function<void()> changed) {
-  close();
-  screen_ = std::make_unique<ReportCanvas>(host, store, queue, look, std::move(afterAction), std::move(changed));
+void ReportOverlay::attach(ReportCanvas& screen) {
+  screen_ = &screen;
+  finger_.reset();
 }
 
-void ReportOverlay::close() {
-  screen_.reset();
+void ReportOverlay::detach() {
+  screen_ = nullptr;
   finger_.reset();
 }
 

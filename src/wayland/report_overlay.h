@@ -1,14 +1,9 @@
 #pragma once
 
 #include <QPainter>
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "paint/report_canvas.h"
-#include "paint/report_look.h"
-#include "report/report_host.h"
-#include "theme/theme_store.h"
 #include "wayland/seat_input.h"
 
 namespace fumblo {
@@ -17,10 +12,9 @@ namespace fumblo {
 // the panel's first finger drives it.
 class ReportOverlay {
  public:
-  // changed runs whenever the screen needs painting again.
-  void open(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
-            std::function<void()> afterAction, std::function<void()> changed);
-  void close();
+  // The screen opened: it is drawn and touched until detached.
+  void attach(ReportCanvas& screen);
+  void detach();
   bool isOpen() const { return screen_ != nullptr; }
   // The panel's size in pixels.
   void resize(QSize pixels);
@@ -29,7 +23,7 @@ class ReportOverlay {
   void touch(TouchPhase phase, TouchId finger, QPointF pixels);
 
  private:
-  std::unique_ptr<ReportCanvas> screen_;
+  ReportCanvas* screen_ = nullptr;
   std::optional<TouchId> finger_;
 };
 

@@ -8,13 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "feedback/system_feedback.h"
+#include "host/keyboard_host.h"
 #include "input/keyboard_view_controller.h"
-#include "platform/sqlite_preferences.h"
-#include "widgets/input_method_document.h"
 #include "paint/keyboard_canvas.h"
 #include "qtplatform/qt_main_queue.h"
-#include "paint/report_canvas.h"
+#include "widgets/input_method_document.h"
 
 namespace fumblo {
 
@@ -31,7 +29,7 @@ class KeyboardPanel final : public QRasterWindow {
   explicit KeyboardPanel(const Options& options);
   ~KeyboardPanel() override;
 
-  KeyboardViewController& controller() { return *controller_; }
+  KeyboardViewController& controller() { return host_.controller(); }
   InputMethodDocument& document() { return document_; }
 
   // Types into field from now on, showing the panel at the bottom of screen.
@@ -56,13 +54,9 @@ class KeyboardPanel final : public QRasterWindow {
 
   QtMainQueue queue_;
   InputMethodDocument document_;
-  SqlitePreferences preferences_;
-  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo");
-  DirectoryResources resources_;
-  std::unique_ptr<KeyboardViewController> controller_;
+  KeyboardHost host_;
   KeyboardCanvas canvas_;
   QPointer<QScreen> screen_;
-  std::unique_ptr<ReportCanvas> report_;  // the report screen, over the keys while open
 };
 
 }  // namespace fumblo

@@ -1,17 +1,10 @@
 #include "widgets/keyboard_window.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <iostream>
-
-#include "build_settings.h"
-#include "widgets/report_widget.h"
-#include "paint/font_memory.h"
-#include "theme/theme_font.h"
 
 namespace fumblo {
 
@@ -19,18 +12,11 @@ KeyboardWindow::KeyboardWindow(const Options& options)
     : options_(options),
       field_(new QPlainTextEdit(this)),
       document_(field_),
-      preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
-      resources_(options.resourceDirs) {
-  ThemeFont::registerOnce([this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
-                          [](const std::filesystem::path& file) {
-                            QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
-                          });
+      host_({options.dataDir, options.resourceDirs, "fumblo-keyboard"}, queue_, document_) {
   setWindowTitle("Fumblo");
   setFixedSize(static_cast<int>(options.phone.width * options.scale),
                static_cast<int>(options.phone.height * options.scale));
-  controller_ = std::make_unique<KeyboardViewController>(
-      KeyboardServices{queue_, document_, preferences_, *feedback_, resources_});
-  keyboard_ = new KeyboardWidget(controller_->view(), resources_, this);
+  keyboard_ = new KeyboardWidget(controller().view(), host_.resources(), this);
   keyboard_->setScale(options.scale);
 
   auto* layout = new QVBoxLayout(this);
@@ -48,7 +34,7 @@ KeyboardWindow::KeyboardWindow(const Options& options)
   dark->setCheckable(true);
   dark->setAutoRaise(true);
   connect(dark, &QToolButton::toggled, this, [this](bool on) {
-    controller_->view().setAppearance(on ? Appearance::dark : Appearance::light);
+    controller().view().setAppearance(on ? Appearance::dark : Appearance::light);
     sync();
   });
   appearanceButton_ = dark;
@@ -61,61 +47,60 @@ KeyboardWindow::KeyboardWindow(const Options& options)
   field_->viewport()->installEventFilter(this);
 
   document_.onNextInputMode = [this] { hideKeyboard(); };
-  connect(field_, &QPlainTextEdit::textChanged, this, [this] { controller_->textDidChange(); });
-  connect(field_, &QPlainTextEdit::cursorPositionChanged, this, [this] { controller_->selectionDidChange(); });
+  connect(field_, &QPlainTextEdit::textChanged, this, [this] { controller().textDidChange(); });
+  connect(field_, &QPlainTextEdit::cursorPositionChanged, this, [this] { controller().selectionDidChange(); });
   queue_.afterTask = [this] { sync(); };
   keyboard_->onModelEvent = [this] { sync(); };
+  host_.setReportSurface({[this] {
+                            return ReportLook{options_.scale, controller().view().appearance() == Appearance::dark};
+                          },
+                          [this] { sync(); },
+                          [this] {
+                            if (report_) report_->update();
+                          },
+                          [this](ReportCanvas* canvas) { showReport(canvas); }});
 
-  controller_->viewDidLoad();
-  controller_->viewWillLayoutSubviews();
-  controller_->viewWillAppear();
-  controller_->viewDidAppear();
+  controller().viewDidLoad();
+  host_.appear(false);
   field_->setFocus();
   sync();
 }
 
 KeyboardWindow::~KeyboardWindow() {
   queue_.afterTask = nullptr;
-  if (keyboard_->isVisible()) controller_->viewWillDisappear();
-  // No retry comes after this save: whatever still cannot be written is said.
-  if (const auto lost = controller_->learner().saveBeforeExit()) {
-    std::cerr << "fumblo-keyboard: " << Learner::lostLearning(*lost) << " could not be saved in "
-              << preferences_.directory().string() << " and is lost\n";
-  }
+  host_.disappear();
 }
 
 void KeyboardWindow::sync() {
-  const int height = static_cast<int>(controller_->keyboardHeight() * options_.scale);
+  const int height = static_cast<int>(controller().keyboardHeight() * options_.scale);
   if (keyboard_->height() != height) keyboard_->setFixedHeight(height);
-  const ReportHost* host = controller_->reportHost();
-  if (host && !report_) {
-    // A copy: making the screen may run events that close the report.
-    const ReportHost shown = *host;
-    const ReportLook look{options_.scale, controller_->view().appearance() == Appearance::dark};
-    report_ = new ReportWidget(shown, controller_->themeStore(), queue_, look, [this] { sync(); }, keyboard_);
-    report_->setGeometry(keyboard_->rect());
-    report_->show();
-  } else if (!host && report_) {
-    report_->deleteLater();
-    report_ = nullptr;
-    QTimer::singleShot(0, this, [] { releaseReportFonts(); });
-  }
+  host_.syncReport();
   if (report_) report_->setGeometry(keyboard_->rect());
   keyboard_->syncFromModel();
 }
 
+void KeyboardWindow::showReport(ReportCanvas* canvas) {
+  if (canvas) {
+    report_ = new ReportWidget(*canvas, keyboard_);
+    report_->setGeometry(keyboard_->rect());
+    report_->show();
+  } else if (report_) {
+    // It may be handling the event that closed it: it goes once that is done.
+    report_->detach();
+    report_->deleteLater();
+    report_ = nullptr;
+  }
+}
+
 void KeyboardWindow::hideKeyboard() {
-  controller_->viewWillDisappear();
+  host_.disappear();
   keyboard_->hide();
 }
 
 void KeyboardWindow::showKeyboard() {
   if (keyboard_->isVisible()) return;
   keyboard_->show();
-  controller_->learner().reload();  // other programs may have learned meanwhile
-  controller_->viewWillLayoutSubviews();
-  controller_->viewWillAppear();
-  controller_->viewDidAppear();
+  host_.appear(false);
   sync();
 }
 
@@ -128,17 +113,14 @@ void KeyboardWindow::changeEvent(QEvent* event) {
     QTimer::singleShot(0, this, [this] {
       if (away_ || isActiveWindow() || !keyboard_->isVisible()) return;
       away_ = true;
-      controller_->viewWillDisappear();  // saves what was learned
+      host_.disappear();  // saves what was learned
       sync();
     });
   } else if (away_) {
     // A reset, a theme or learning from another program, or a new day may
     // have come meanwhile.
     away_ = false;
-    controller_->learner().reload();
-    controller_->viewWillLayoutSubviews();
-    controller_->viewWillAppear();
-    controller_->viewDidAppear();
+    host_.appear(false);
     sync();
   }
 }

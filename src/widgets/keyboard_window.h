@@ -5,12 +5,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "feedback/system_feedback.h"
+#include "host/keyboard_host.h"
 #include "input/keyboard_view_controller.h"
-#include "platform/sqlite_preferences.h"
+#include "qtplatform/qt_main_queue.h"
 #include "widgets/keyboard_widget.h"
 #include "widgets/plain_text_document.h"
-#include "qtplatform/qt_main_queue.h"
+#include "widgets/report_widget.h"
 
 namespace fumblo {
 
@@ -28,7 +28,7 @@ class KeyboardWindow final : public QWidget {
   explicit KeyboardWindow(const Options& options);
   ~KeyboardWindow() override;
 
-  KeyboardViewController& controller() { return *controller_; }
+  KeyboardViewController& controller() { return host_.controller(); }
   KeyboardWidget& keyboard() { return *keyboard_; }
   QPlainTextEdit& field() { return *field_; }
   QtMainQueue& queue() { return queue_; }
@@ -47,16 +47,16 @@ class KeyboardWindow final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The report screen opened (over the keys) or closed.
+  void showReport(ReportCanvas* canvas);
+
   Options options_;
   QtMainQueue queue_;
   QPlainTextEdit* field_;
   PlainTextDocument document_;
-  SqlitePreferences preferences_;
-  std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo-keyboard");
-  DirectoryResources resources_;
-  std::unique_ptr<KeyboardViewController> controller_;
+  KeyboardHost host_;
   KeyboardWidget* keyboard_;
-  QWidget* report_ = nullptr;
+  ReportWidget* report_ = nullptr;
   QAbstractButton* appearanceButton_ = nullptr;
   bool away_ = false;  // the window lost the focus while the keyboard was shown
 };

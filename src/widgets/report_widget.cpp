@@ -8,19 +8,26 @@
 
 namespace fumblo {
 
-ReportWidget::ReportWidget(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
-                           std::function<void()> afterAction, QWidget* parent)
-    : QWidget(parent), canvas_(host, store, queue, look, std::move(afterAction), [this] { update(); }) {
+ReportWidget::ReportWidget(ReportCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  canvas_->resize(size());
+}
+
+void ReportWidget::detach() {
+  canvas_ = nullptr;
+  hide();
 }
 
 void ReportWidget::paintEvent(QPaintEvent* event) {
+  if (!canvas_) return;
   QPainter painter(this);
-  canvas_.paint(painter, event->rect());
+  canvas_->paint(painter, event->rect());
 }
 
-void ReportWidget::resizeEvent(QResizeEvent*) { canvas_.resize(size()); }
+void ReportWidget::resizeEvent(QResizeEvent*) {
+  if (canvas_) canvas_->resize(size());
+}
 
 bool ReportWidget::event(QEvent* event) {
   switch (event->type()) {
@@ -28,7 +35,7 @@ bool ReportWidget::event(QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-      routeTouches(canvas_, *static_cast<QTouchEvent*>(event));
+      if (canvas_) routeTouches(*canvas_, *static_cast<QTouchEvent*>(event));
       event->accept();
       return true;
     default:
@@ -36,8 +43,14 @@ bool ReportWidget::event(QEvent* event) {
   }
 }
 
-void ReportWidget::mousePressEvent(QMouseEvent* event) { canvas_.press(event->position()); }
-void ReportWidget::mouseMoveEvent(QMouseEvent* event) { canvas_.move(event->position()); }
-void ReportWidget::mouseReleaseEvent(QMouseEvent* event) { canvas_.release(event->position()); }
+void ReportWidget::mousePressEvent(QMouseEvent* event) {
+  if (canvas_) canvas_->press(event->position());
+}
+void ReportWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (canvas_) canvas_->move(event->position());
+}
+void ReportWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (canvas_) canvas_->release(event->position());
+}
 
 }  // namespace fumblo

@@ -10,10 +10,11 @@ namespace fumblo {
 // hands it the mouse or the first finger on a touch screen.
 class ReportWidget final : public QWidget {
  public:
-  ReportWidget(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
-               std::function<void()> afterAction, QWidget* parent = nullptr);
+  // canvas must outlive the widget, or be detached first.
+  explicit ReportWidget(ReportCanvas& canvas, QWidget* parent = nullptr);
 
-  ReportCanvas& canvas() { return canvas_; }
+  // The canvas is going: nothing more is drawn or touched.
+  void detach();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -24,7 +25,7 @@ class ReportWidget final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  ReportCanvas canvas_;
+  ReportCanvas* canvas_;
 };
 
 }  // namespace fumblo

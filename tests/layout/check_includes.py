@@ -3,8 +3,8 @@
 
 Layers, from the bottom: the core (its folders include one another only);
 key feedback and the Qt platform parts (over the core); the painter (over the
-Qt platform parts); then the shells (widgets, companion, wayland), which never
-include one another. A test folder follows the rule of the code it tests;
+Qt platform parts); the keyboard's host (over the painter and feedback); then
+the shells (widgets, companion, wayland), which never include one another. A test folder follows the rule of the code it tests;
 the tests of the Qt shells and the simulator may use what those programs use.
 Usage: check_includes.py PROJECT_DIR
 """
@@ -19,14 +19,15 @@ ALLOWED.update({
     "feedback": CORE | {"feedback"},
     "qtplatform": CORE | {"qtplatform"},
     "paint": CORE | {"qtplatform", "paint"},
-    "widgets": CORE | SHARED_QT | {"feedback", "widgets"},
+    "host": CORE | SHARED_QT | {"feedback", "host"},
+    "widgets": CORE | SHARED_QT | {"feedback", "host", "widgets"},
     "companion": CORE | SHARED_QT | {"companion"},
-    "wayland": CORE | SHARED_QT | {"feedback", "wayland"},
+    "wayland": CORE | SHARED_QT | {"feedback", "host", "wayland"},
 })
 # Test folders named for something else than one library.
 TEST_ALLOWED = {
     "sim": CORE | {"fumblo-sim"},
-    "qt": CORE | SHARED_QT | {"feedback", "widgets", "companion", "qt"},
+    "qt": CORE | SHARED_QT | {"feedback", "host", "widgets", "companion", "qt"},
 }
 KNOWN = set(ALLOWED) | {"fumblo-sim"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)

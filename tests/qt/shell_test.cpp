@@ -23,6 +23,7 @@
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
 #include "companion/app_bridge.h"
+#include "host/keyboard_host.h"
 #include "widgets/keyboard_panel.h"
 #include "widgets/keyboard_widget.h"
 #include "widgets/keyboard_window.h"
@@ -719,6 +720,33 @@ TEST(ShellPanel, TheReportScreenTakesThePanelUntilItsCloseButton) {
   // "닫기" sits at the right end of the title row.
   QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(panel.width() - 36, 38));
   EXPECT_TRUE(eventually([&] { return !panel.controller().reportHost() && panel.height() == 236; }));
+}
+
+// The host every shell shares opens the report screen only where the shell
+// has somewhere to show it, once, and closes it when the keyboard goes.
+TEST(KeyboardHost, OpensTheReportWhereItCanShowItAndClosesItWithTheKeyboard) {
+  testing::TempDir dir;
+  QtMainQueue queue;
+  MemoryTextDocument document;
+  KeyboardHost host({dir.path(), {FUMBLO_SOURCE_RESOURCES}, "fumblo-test"}, queue, document);
+  std::vector<bool> shown;  // true: opened, false: closed
+  host.setReportSurface({[] { return ReportLook{2, true}; }, {}, {},
+                         [&](ReportCanvas* canvas) { shown.push_back(canvas != nullptr); }});
+  host.controller().viewDidLoad();
+  host.appear(true);
+  EXPECT_TRUE(host.shown());
+  host.controller().showReport();
+  host.syncReport(false);  // the shell's surface is not up yet
+  EXPECT_EQ(host.report(), nullptr);
+  host.syncReport();
+  host.syncReport();
+  ASSERT_NE(host.report(), nullptr);
+  EXPECT_EQ(shown, (std::vector<bool>{true}));
+  host.disappear();
+  EXPECT_FALSE(host.shown());
+  EXPECT_EQ(host.report(), nullptr);
+  EXPECT_FALSE(host.controller().reportHost());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
 }
 
 // The plugin's panel reads the picker setting when it is shown for a field.
