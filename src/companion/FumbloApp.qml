@@ -56,12 +56,14 @@ ApplicationWindow {
     Component {
         id: reportPage
         Page {
+            id: page
+            readonly property QtObject report: app.newReport()
             background: Rectangle { color: window.color }
-            header: Bar { title: "내 엄지 리포트" }
+            header: Bar { title: page.report.title }
             ReportView {
                 anchors.fill: parent
                 dark: window.dark
-                report: app.newReport()
+                report: page.report
             }
         }
     }

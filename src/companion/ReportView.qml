@@ -1,5 +1,6 @@
-// The companion app's report screen: the latest report snapshot, the banner
-// switch and the wipe button. Every value comes from the `report` bridge.
+// The companion app's report screen: it draws the blocks the `report` bridge
+// describes (texts, cards, the language tabs, the thumb map, the banner
+// switch and the wipe button) in the bridge's colours and spacing.
 // Every control is at least 44 points each way, for a thumb.
 import QtQuick
 import QtQuick.Controls
@@ -12,217 +13,194 @@ Pane {
     // Dark when the app is (the screen's own palette follows this).
     property bool dark: false
     readonly property string display: report.displayFamily
-    readonly property color secondary: "#8a8a8e"
-    readonly property color cell: dark ? "#3a3a3c" : "#e5e5ea"
+    readonly property var colours: report.palette(dark)
+    readonly property var metrics: report.metrics
+    readonly property var blocks: report.blocks
     padding: 0
-    palette.windowText: dark ? "#ffffff" : "#000000"
-    palette.text: dark ? "#ffffff" : "#000000"
-    palette.buttonText: dark ? "#0a84ff" : "#007aff"
-    palette.button: dark ? "#2c2c2e" : "#ffffff"
-    palette.base: dark ? "#2c2c2e" : "#ffffff"
-    palette.window: dark ? "#1c1c1e" : "#f2f2f7"
-    background: Rectangle { color: root.dark ? "#1c1c1e" : "#f2f2f7" }
+    palette.windowText: colours.text
+    palette.text: colours.text
+    palette.buttonText: colours.accent
+    palette.button: colours.card
+    palette.base: colours.card
+    palette.window: colours.background
+    background: Rectangle { color: root.colours.background }
 
-    component Header: Label {
-        font.family: root.display
-        font.bold: root.display === ""
-        font.pixelSize: 15
-        topPadding: 14
-        bottomPadding: 4
+    // A text's font: its size and weight, or the display font (the app's
+    // bold font without it). Body text keeps the app's own text size.
+    function fontOf(spec) {
+        var font = { weight: spec.weight }
+        if (!spec.body) font.pixelSize = spec.points
+        if (spec.display && root.display !== "") font.family = root.display
+        else if (spec.display) font.weight = Font.Bold
+        return Qt.font(font)
     }
-    component Card: Rectangle {
-        default property alias content: inner.data
+
+    component ReportLabel: Label {
+        property var spec: ({ text: "", ink: "text", weight: Font.Normal, body: true })
+        text: spec.text
+        color: root.colours[spec.ink]
+        font: root.fontOf(spec)
+    }
+
+    // A row of a block; the loaded item reads it as parent.row.
+    component BlockRow: Loader {
+        property var row
         Layout.fillWidth: true
-        implicitHeight: inner.implicitHeight + 20
-        radius: 10
-        color: root.dark ? "#2c2c2e" : "white"
-        ColumnLayout {
-            id: inner
-            anchors.fill: parent
-            anchors.margins: 10
-            spacing: 6
+        Layout.leftMargin: row.kind === "keys" ? row.inset : 0
+        Layout.rightMargin: row.kind === "keys" ? row.inset : 0
+        sourceComponent: ({ text: textRow, pair: pairRow, choice: choiceRow, keys: keysRow,
+                            switch: switchRow, button: buttonRow })[row.kind]
+    }
+
+    Component {
+        id: textRow
+        ReportLabel { spec: parent.row; wrapMode: Text.Wrap }
+    }
+    Component {
+        id: pairRow
+        RowLayout {
+            id: pair
+            readonly property var row: parent.row
+            ReportLabel { spec: pair.row.left }
+            Item { Layout.fillWidth: true }
+            ReportLabel { spec: pair.row.right }
         }
     }
-
-    Item {
-        id: page
-        anchors.fill: parent
-
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        Flickable {
-            id: list
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            contentHeight: form.implicitHeight + 24
-            clip: true
-            // Pull down to refresh.
-            onDragEnded: if (contentY < -60) report.reload()
-
-            ColumnLayout {
-                id: form
-                x: 16
-                width: list.width - 32
-                spacing: 4
-
-                // With a report.
-                Column {
-                    visible: report.hasReport
+    Component {
+        id: choiceRow
+        TabBar {
+            id: tabs
+            readonly property var row: parent.row
+            currentIndex: tabs.row.chosen
+            // Only a change of language: setting up the tabs moves the index too.
+            onCurrentIndexChanged: if ((currentIndex === 1) !== report.english) report.english = currentIndex === 1
+            Repeater {
+                model: tabs.row.names
+                TabButton { text: modelData; implicitHeight: 44; font.pixelSize: 15 }
+            }
+        }
+    }
+    Component {
+        id: keysRow
+        RowLayout {
+            id: keys
+            readonly property var row: parent.row
+            spacing: root.metrics.keyGap
+            Repeater {
+                model: keys.row.cells
+                Rectangle {
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    spacing: 3
-                    Label { text: report.headline; font.pixelSize: 16; font.bold: true; color: root.dark ? "#7fd27a" : "#2e5a28" }
-                    Label { text: report.nextLine; font.pixelSize: 13; color: root.secondary }
-                }
-                TabBar {
-                    visible: report.hasReport
-                    Layout.fillWidth: true
-                    currentIndex: report.english ? 1 : 0
-                    onCurrentIndexChanged: report.english = currentIndex === 1
-                    TabButton { text: "한글"; implicitHeight: 44; font.pixelSize: 15 }
-                    TabButton { text: "영어"; implicitHeight: 44; font.pixelSize: 15 }
-                }
-                Header { visible: report.hasReport; text: "리포트 직전 7일 동안 고친 오타" }
-                Card {
-                    visible: report.hasReport
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Label { text: report.weekThis; font.family: root.display; font.pixelSize: 34 }
-                        Item { Layout.fillWidth: true }
-                        Label { text: report.weekBefore; color: root.secondary }
+                    Layout.preferredWidth: 10
+                    implicitHeight: root.metrics.keyHeight
+                    radius: root.metrics.keyRadius
+                    color: root.colours.cell
+                    Column {
+                        anchors.centerIn: parent
+                        ReportLabel { anchors.horizontalCenter: parent.horizontalCenter; spec: modelData.key }
+                        ReportLabel { anchors.horizontalCenter: parent.horizontalCenter; spec: modelData.arrow }
                     }
-                    Label { text: report.totalsLine; font.pixelSize: 13; color: root.secondary }
-                }
-                Header { visible: report.hasReport; text: "자주 헷갈리는 키" }
-                Card {
-                    visible: report.hasReport
-                    Repeater {
-                        model: report.confusions
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Label { text: modelData.label; font.pixelSize: 17; font.weight: Font.Medium }
-                            Item { Layout.fillWidth: true }
-                            Label { text: modelData.count; color: root.secondary }
-                        }
-                    }
-                    Label {
-                        visible: report.confusions.length === 0
-                        text: "조금 더 써보면 보여요"
-                        color: root.secondary
-                    }
-                }
-                Header { visible: report.hasReport; text: "내 엄지 지도" }
-                Card {
-                    visible: report.hasReport
-                    Repeater {
-                        model: report.thumbRows
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: index === 1 ? 14 : 0
-                            Layout.rightMargin: index === 1 ? 14 : 0
-                            spacing: 4
-                            Repeater {
-                                model: modelData
-                                Rectangle {
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 10
-                                    implicitHeight: 40
-                                    radius: 6
-                                    color: root.cell
-                                    Column {
-                                        anchors.centerIn: parent
-                                        Label { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.key; font.pixelSize: 13; color: root.secondary }
-                                        Label { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.arrow; font.pixelSize: 17; font.bold: true }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        wrapMode: Text.Wrap
-                        text: "화살표는 그 키를 누를 때 엄지가 대략 쏠리는 쪽이에요."
-                        font.pixelSize: 13
-                        color: root.secondary
-                    }
-                }
-                Header { visible: report.hasReport; text: "받은 기념일" }
-                Card {
-                    visible: report.hasReport
-                    Repeater {
-                        model: report.reached
-                        Label { text: modelData }
-                    }
-                    Label {
-                        visible: report.reached.length === 0
-                        text: "첫 기념일은 오타 22개 (투투)!"
-                        color: root.secondary
-                    }
-                }
-
-                // Without a report.
-                Card {
-                    visible: !report.hasReport
-                    Layout.topMargin: 12
-                    Label { text: "첫 리포트를 기다리는 중이에요"; font.family: root.display; font.pixelSize: 18 }
-                    Label {
-                        Layout.fillWidth: true
-                        wrapMode: Text.Wrap
-                        text: report.waitingText
-                        font.pixelSize: 13
-                        color: root.secondary
-                    }
-                }
-
-                // Always.
-                Card {
-                    Layout.topMargin: 16
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Label { text: "기념일 알림"; font.pixelSize: 17 }
-                        Item { Layout.fillWidth: true }
-                        TouchSwitch {
-                            objectName: "toastSwitch"
-                            dark: root.dark
-                            checked: report.toastOn
-                            onToggled: report.toastOn = checked
-                        }
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    wrapMode: Text.Wrap
-                    text: "이 기록은 폰 안에만 있고, 친 글은 저장하지 않아요."
-                    font.pixelSize: 13
-                    color: root.secondary
-                }
-                Card {
-                    Layout.topMargin: 12
-                    Button {
-                        objectName: "wipe"
-                        Layout.fillWidth: true
-                        implicitHeight: 44
-                        font.pixelSize: 15
-                        flat: true
-                        enabled: report.wipeEnabled
-                        text: report.wipeLabel
-                        palette.buttonText: "#ff3b30"
-                        onClicked: report.pressWipe()
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    wrapMode: Text.Wrap
-                    text: "엄지 습관, 고친 오타 수, 리포트, 기념일이 모두 지워지고 처음부터 다시 배워요. 테마와 설정은 그대로예요."
-                    font.pixelSize: 13
-                    color: root.secondary
                 }
             }
         }
     }
+    Component {
+        id: switchRow
+        RowLayout {
+            id: toggle
+            readonly property var row: parent.row
+            ReportLabel { spec: toggle.row.label }
+            Item { Layout.fillWidth: true }
+            TouchSwitch {
+                objectName: "toastSwitch"
+                dark: root.dark
+                checked: toggle.row.on
+                onToggled: report.toastOn = checked
+            }
+        }
+    }
+    Component {
+        id: buttonRow
+        Button {
+            objectName: "wipe"
+            implicitHeight: 44
+            font.pixelSize: 15
+            flat: true
+            enabled: parent.row.enabled
+            text: parent.row.label.text
+            // The app's button keeps the light look's red in both looks.
+            palette.buttonText: report.palette(false).destructive
+            onClicked: report.pressWipe()
+        }
+    }
 
+    // Blocks of the form; the loaded item reads it as parent.block.
+    Component {
+        id: headerBlock
+        ReportLabel {
+            spec: parent.block.text
+            topPadding: root.metrics.headerAbove
+            bottomPadding: root.metrics.headerBelow
+        }
+    }
+    Component {
+        id: cardBlock
+        Rectangle {
+            id: card
+            readonly property var rows: parent.block.rows
+            implicitHeight: inner.implicitHeight + 2 * root.metrics.cardPadding
+            radius: root.metrics.cardRadius
+            color: root.colours.card
+            ColumnLayout {
+                id: inner
+                anchors.fill: parent
+                anchors.margins: root.metrics.cardPadding
+                spacing: root.metrics.cardSpacing
+                Repeater {
+                    model: card.rows.length
+                    BlockRow { row: card.rows[index] }
+                }
+            }
+        }
+    }
+    Component {
+        id: rowsBlock
+        ColumnLayout {
+            id: lines
+            readonly property var rows: parent.block.rows
+            spacing: root.metrics.lineSpacing
+            Repeater {
+                model: lines.rows.length
+                BlockRow { row: lines.rows[index] }
+            }
+        }
+    }
+
+    Flickable {
+        id: list
+        anchors.fill: parent
+        contentHeight: form.implicitHeight + root.metrics.endSpace
+        clip: true
+        // Pull down to refresh.
+        onDragEnded: if (contentY < -root.metrics.pullToReload) report.reload()
+
+        ColumnLayout {
+            id: form
+            x: root.metrics.formInset
+            width: list.width - 2 * root.metrics.formInset
+            spacing: root.metrics.formSpacing
+
+            // A block's items stay while its kind does: bindings bring the
+            // new values in, so a switch slides and the list keeps its place.
+            Repeater {
+                model: root.blocks.length
+                Loader {
+                    readonly property var block: root.blocks[index]
+                    Layout.fillWidth: true
+                    Layout.topMargin: block.topMargin || 0
+                    sourceComponent: ({ header: headerBlock, card: cardBlock, rows: rowsBlock })[block.kind]
+                }
+            }
+        }
     }
 
     Dialog {
@@ -230,15 +208,15 @@ Pane {
         visible: report.askReset
         anchors.centerIn: parent
         modal: true
-        title: "데이터를 초기화할까요?"
+        title: report.question.title
         Label {
             width: parent ? parent.width : 260
             wrapMode: Text.Wrap
-            text: "지금까지 배운 엄지 습관과 리포트가 모두 지워져요. 되돌릴 수 없어요."
+            text: report.question.message
         }
         footer: DialogButtonBox {
-            Button { text: "초기화"; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; palette.buttonText: "#ff3b30"; onClicked: report.confirmReset() }
-            Button { text: "취소"; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: report.cancelReset() }
+            Button { text: report.question.confirm; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; palette.buttonText: report.palette(false).destructive; onClicked: report.confirmReset() }
+            Button { text: report.question.cancel; implicitHeight: 44; implicitWidth: 88; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: report.cancelReset() }
         }
         onRejected: report.cancelReset()
     }

@@ -4,33 +4,19 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
-#include "platform/graphemes.h"
 #include "paint/surface_painter.h"
+#include "report/report_screen.h"
 
 namespace fumblo {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr double kFormInset = 16;  // the form's left and right margin
-constexpr double kCardPadding = 10;
-constexpr double kCardSpacing = 6;
-constexpr double kFormSpacing = 4;
-constexpr double kPullToReload = 60;  // points pulled past the top that read the report again
-constexpr double kDragSlop = 6;       // points a finger moves before it scrolls instead of pressing
+using M = ReportMetrics;
+constexpr double kDragSlop = 6;  // points a finger moves before it scrolls instead of pressing
 constexpr double kFrame = 1.0 / 60;
-
-struct Palette {
-  QColor background, card, text, secondary, cell, accent, headline, destructive, toggleOn, knob;
-};
-
-Palette paletteFor(bool dark) {
-  if (dark) {
-    return {"#1c1c1e", "#2c2c2e", "#ffffff", "#8a8a8e", "#3a3a3c", "#0a84ff", "#7fd27a", "#ff453a", "#30d158", "#ffffff"};
-  }
-  return {"#f2f2f7", "#ffffff", "#000000", "#8a8a8e", "#e5e5ea", "#007aff", "#2e5a28", "#ff3b30", "#34c759", "#ffffff"};
-}
 
 // Sizes are points; the painter's scale turns them into pixels. Unhinted, so
 // what is measured in points is what is drawn at any scale.
@@ -43,9 +29,10 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal) {
 }
 
 // The display font, or the bold system font without it.
-QFont displayFont(int points) {
+QFont fontOf(const ReportFont& spec) {
+  if (!spec.display) return systemFont(spec.points, static_cast<QFont::Weight>(spec.weight));
   const QString family = displayFamily();
-  QFont font = systemFont(points, family.isEmpty() ? QFont::Bold : QFont::Normal);
+  QFont font = systemFont(spec.points, family.isEmpty() ? QFont::Bold : QFont::Normal);
   if (!family.isEmpty()) font.setFamily(family);
   return font;
 }
@@ -56,32 +43,120 @@ QFont displayFont(int points) {
 // rows, and the places a finger can press.
 class ReportCanvas::Builder {
  public:
-  Builder(std::vector<Piece>& pieces, std::vector<Zone>& zones, const Palette& colours, double width)
-      : pieces_(pieces), zones_(zones), colours_(colours), left_(kFormInset), width_(width - 2 * kFormInset) {}
+  Builder(std::vector<Piece>& pieces, std::vector<Zone>& zones, const ReportPalette& colours, double width)
+      : pieces_(pieces), zones_(zones), colours_(colours), left_(M::formInset), width_(width - 2 * M::formInset) {}
 
   double y() const { return y_; }
 
-  // A text at the current line, wrapped to the column; returns its height.
-  double text(const QString& text, const QFont& font, const QColor& colour, bool wrap = true) {
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width_, 1e6), flags, text);
-    const double height = std::ceil(std::max(QFontMetricsF(font).height(), bounds.height()));
-    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_, width_, height), text, font, colour, flags});
-    return advance(height);
+  void section(const ReportSection& section) {
+    if (section.header) {
+      space(M::headerAbove);
+      text(*section.header, false);
+      space(M::headerBelow);
+    }
+    space(section.topMargin);
+    if (section.card) {
+      card([&] { rows(section.rows); });
+    } else {
+      spacing_ = M::lineSpacing;
+      rows(section.rows);
+      y_ += M::formSpacing - M::lineSpacing;
+      spacing_ = M::formSpacing;
+    }
   }
 
-  // A row: a text at the left, another at the right, on one baseline.
-  double row(const QString& left, const QFont& leftFont, const QColor& leftColour, const QString& right,
-             const QFont& rightFont, const QColor& rightColour) {
+ private:
+  QColor ink(ReportInk ink) const { return QColor(q(colours_.ink(ink))); }
+
+  void rows(const std::vector<ReportRow>& rows) {
+    for (const ReportRow& row : rows) {
+      std::visit([&](const auto& r) { draw(r); }, row);
+    }
+  }
+
+  // A text at the current line, wrapped to the column.
+  void text(const ReportText& text, bool wrap = true) {
+    const QFont font = fontOf(text.font);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width_, 1e6), flags, q(text.text));
+    const double height = std::ceil(std::max(QFontMetricsF(font).height(), bounds.height()));
+    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_, width_, height), q(text.text), font, ink(text.ink), flags});
+    advance(height);
+  }
+  void draw(const ReportText& row) { text(row); }
+
+  // A text at the left, another at the right, on one baseline.
+  void draw(const ReportPair& row) {
+    const QFont leftFont = fontOf(row.left.font), rightFont = fontOf(row.right.font);
     const QFontMetricsF l(leftFont), r(rightFont);
     const double ascent = std::max(l.ascent(), r.ascent());
     const double height = ascent + std::max(l.descent(), r.descent());
     const int flags = Qt::AlignTop | Qt::TextSingleLine;
-    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_ + ascent - l.ascent(), width_, l.height()), left, leftFont,
-                       leftColour, flags | Qt::AlignLeft});
-    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_ + ascent - r.ascent(), width_, r.height()), right,
-                       rightFont, rightColour, flags | Qt::AlignRight});
-    return advance(std::ceil(height));
+    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_ + ascent - l.ascent(), width_, l.height()), q(row.left.text),
+                       leftFont, ink(row.left.ink), flags | Qt::AlignLeft});
+    pieces_.push_back({Piece::Kind::text, QRectF(left_, y_ + ascent - r.ascent(), width_, r.height()),
+                       q(row.right.text), rightFont, ink(row.right.ink), flags | Qt::AlignRight});
+    advance(std::ceil(height));
+  }
+
+  // Two segments 32 high, the chosen one raised.
+  void draw(const ReportChoice& row) {
+    const QRectF bar = block(32);
+    pieces_.push_back({Piece::Kind::box, bar, {}, {}, QColor(q(colours_.cell)), 0, 8});
+    const auto count = static_cast<int>(row.names.size());
+    const double width = bar.width() / count;
+    for (int i = 0; i < count; ++i) {
+      const QRectF half(bar.x() + i * width, bar.y(), width, bar.height());
+      if (i == row.chosen) {
+        pieces_.push_back({Piece::Kind::box, half.adjusted(2, 2, -2, -2), {}, {}, QColor(q(colours_.card)), 0, 7});
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const QRectF half(bar.x() + i * width, bar.y(), width, bar.height());
+      pieces_.push_back({Piece::Kind::text, half, q(row.names[i]),
+                         systemFont(14, i == row.chosen ? QFont::DemiBold : QFont::Normal), ink(ReportInk::text),
+                         Qt::AlignCenter | Qt::TextSingleLine});
+      zones_.push_back({half, i == 0 ? Action::korean : Action::english, true});
+    }
+  }
+
+  // A row of cells: each key over its arrow.
+  void draw(const ReportKeyRow& row) {
+    const QRectF line = block(M::keyHeight);
+    const auto count = static_cast<double>(row.cells.size());
+    const double cellWidth = (line.width() - 2 * row.inset - M::keyGap * (count - 1)) / count;
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      const ReportKeyCell& key = row.cells[k];
+      const QRectF cell(line.x() + row.inset + k * (cellWidth + M::keyGap), line.y(), cellWidth, line.height());
+      pieces_.push_back({Piece::Kind::box, cell, {}, {}, QColor(q(colours_.cell)), 0, M::keyRadius});
+      const QRectF upper(cell.x(), cell.y() + 2, cell.width(), 17), lower(cell.x(), cell.y() + 18, cell.width(), 21);
+      pieces_.push_back({Piece::Kind::text, upper, q(key.key.text), fontOf(key.key.font), ink(key.key.ink),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine});
+      pieces_.push_back({Piece::Kind::text, lower, q(key.arrow.text), fontOf(key.arrow.font), ink(key.arrow.ink),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine});
+    }
+  }
+
+  // The label at the left, a 51 x 31 switch at the right.
+  void draw(const ReportSwitch& row) {
+    const QRectF line = block(31);
+    pieces_.push_back({Piece::Kind::text, line, q(row.label.text), fontOf(row.label.font), ink(row.label.ink),
+                       Qt::AlignLeft | Qt::AlignVCenter});
+    const QRectF toggle(line.right() - 51, line.y(), 51, 31);
+    pieces_.push_back({Piece::Kind::toggle, toggle, {}, {}, QColor(q(row.on ? colours_.toggleOn : colours_.cell)), 0,
+                       15.5, row.on});
+    zones_.push_back({toggle.adjusted(-8, -6, 8, 6), Action::toast, true});
+  }
+
+  // A centred label 28 high; the whole card presses it.
+  void draw(const ReportButton& row) {
+    const QRectF button = block(28);
+    pieces_.push_back({Piece::Kind::text, button, q(row.label.text), fontOf(row.label.font), ink(row.label.ink),
+                       Qt::AlignCenter | Qt::TextSingleLine});
+    if (row.enabled) {
+      zones_.push_back({button.adjusted(-M::cardPadding, -M::cardPadding, M::cardPadding, M::cardPadding),
+                        Action::wipe, true});
+    }
   }
 
   // A block of the given height the caller fills; returns its frame.
@@ -91,52 +166,37 @@ class ReportCanvas::Builder {
     return frame;
   }
 
-  void piece(Piece piece) { pieces_.push_back(std::move(piece)); }
-  void zone(const QRectF& frame, Action action) { zones_.push_back({frame, action, true}); }
-
   // Space before the next item (on top of the usual spacing).
   void space(double points) { y_ += points; }
 
   // Rows drawn on a rounded card, inset by its padding.
   template <typename Fill>
-  void card(double topMargin, Fill fill) {
-    space(topMargin);
+  void card(Fill fill) {
     const std::size_t index = pieces_.size();
-    pieces_.push_back({Piece::Kind::box, {}, {}, {}, colours_.card, 0, 10});
+    pieces_.push_back({Piece::Kind::box, {}, {}, {}, QColor(q(colours_.card)), 0, M::cardRadius});
     const double top = y_;
-    left_ += kCardPadding;
-    width_ -= 2 * kCardPadding;
-    y_ += kCardPadding;
-    spacing_ = kCardSpacing;
+    left_ += M::cardPadding;
+    width_ -= 2 * M::cardPadding;
+    y_ += M::cardPadding;
+    spacing_ = M::cardSpacing;
     fill();
-    y_ += kCardPadding - kCardSpacing;
-    spacing_ = kFormSpacing;
-    left_ -= kCardPadding;
-    width_ += 2 * kCardPadding;
+    y_ += M::cardPadding - M::cardSpacing;
+    spacing_ = M::formSpacing;
+    left_ -= M::cardPadding;
+    width_ += 2 * M::cardPadding;
     pieces_[index].frame = QRectF(left_, top, width_, y_ - top);
-    y_ += kFormSpacing;
+    y_ += M::formSpacing;
   }
 
-  // A section header: the display font at 15 points, padded 14 above and 4 below.
-  void header(const QString& title) {
-    space(14);
-    text(title, displayFont(15), colours_.text, false);
-    space(4);
-  }
-
- private:
-  double advance(double height) {
-    y_ += height + spacing_;
-    return height;
-  }
+  void advance(double height) { y_ += height + spacing_; }
 
   std::vector<Piece>& pieces_;
   std::vector<Zone>& zones_;
-  const Palette& colours_;
+  const ReportPalette& colours_;
   double left_;
   double width_;
   double y_ = 0;
-  double spacing_ = kFormSpacing;
+  double spacing_ = M::formSpacing;
 };
 
 ReportCanvas::ReportCanvas(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
@@ -164,125 +224,34 @@ void ReportCanvas::resize(QSize pixels) {
 void ReportCanvas::layout() {
   pieces_.clear();
   zones_.clear();
-  const Palette colours = paletteFor(look_.dark);
+  const ReportPalette& colours = reportPalette(look_.dark);
+  const ReportScreen screen = reportScreen(model_);
   const double width = size_.width();
 
-  // The title row: "내 엄지 리포트" and "닫기" on one baseline, padded 20 at the
-  // sides, 12 above and 2 below.
+  // The title row: the title and the close button on one baseline, padded 20
+  // at the sides, 12 above and 2 below.
   listTop_ = 0;
-  if (model_.inKeyboard()) {
-    const QFont title = displayFont(30), close = systemFont(17, QFont::DemiBold);
+  if (screen.close) {
+    const QFont title = fontOf(screen.title.font), close = fontOf(screen.close->font);
+    const QString closeLabel = q(screen.close->text);
     const QFontMetricsF t(title), c(close);
     constexpr double kButtonPadding = 6;
     const double ascent = std::max(t.ascent(), c.ascent() + kButtonPadding);
     const double baseline = 12 + ascent;
-    const double closeWidth = c.horizontalAdvance("닫기");
+    const double closeWidth = c.horizontalAdvance(closeLabel);
     const QRectF closeText(width - 20 - closeWidth, baseline - c.ascent(), closeWidth, c.height());
-    pieces_.push_back({Piece::Kind::text, QRectF(20, baseline - t.ascent(), width - 40, t.height()), "내 엄지 리포트",
-                       title, colours.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, 0, false, false});
-    pieces_.push_back({Piece::Kind::text, closeText, "닫기", close, colours.accent,
+    pieces_.push_back({Piece::Kind::text, QRectF(20, baseline - t.ascent(), width - 40, t.height()),
+                       q(screen.title.text), title, QColor(q(colours.ink(screen.title.ink))),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, 0, false, false});
+    pieces_.push_back({Piece::Kind::text, closeText, closeLabel, close, QColor(q(colours.ink(screen.close->ink))),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, 0, false, false});
     zones_.push_back({closeText.adjusted(-12, -kButtonPadding - 6, 20, kButtonPadding + 6), Action::close, false});
     listTop_ = std::ceil(baseline + std::max(t.descent(), c.descent() + kButtonPadding) + 2);
   }
 
   Builder form(pieces_, zones_, colours, width);
-  const QFont body = systemFont(15), footnote = systemFont(13);
-  if (model_.hasReport()) {
-    form.space(8);
-    form.text(q(model_.headline()), systemFont(16, QFont::Bold), colours.headline);
-    form.space(3 - kFormSpacing);
-    form.text(q(model_.nextLine()), footnote, colours.secondary);
-
-    // The language switch: two segments.
-    const QRectF bar = form.block(32);
-    form.piece({Piece::Kind::box, bar, {}, {}, colours.cell, 0, 8});
-    const bool english = model_.english();
-    const QRectF halves[2] = {QRectF(bar.x(), bar.y(), bar.width() / 2, bar.height()),
-                              QRectF(bar.center().x(), bar.y(), bar.width() / 2, bar.height())};
-    form.piece({Piece::Kind::box, halves[english ? 1 : 0].adjusted(2, 2, -2, -2), {}, {}, colours.card, 0, 7});
-    const QString names[2] = {"한글", "영어"};
-    for (int i = 0; i < 2; ++i) {
-      form.piece({Piece::Kind::text, halves[i], names[i], systemFont(14, (i == 1) == english ? QFont::DemiBold
-                                                                                            : QFont::Normal),
-                  colours.text, Qt::AlignCenter | Qt::TextSingleLine});
-      form.zone(halves[i], i == 0 ? Action::korean : Action::english);
-    }
-
-    form.header("리포트 직전 7일 동안 고친 오타");
-    form.card(0, [&] {
-      form.row(q(model_.weekThisText()), displayFont(34), colours.text, q(model_.weekBeforeText()), body,
-               colours.secondary);
-      form.text(q(model_.totalsLine()), footnote, colours.secondary);
-    });
-
-    form.header("자주 헷갈리는 키");
-    form.card(0, [&] {
-      const auto confusions = model_.topConf();
-      for (const Confusion& c : confusions) {
-        form.row(q(ReportModel::confusionLabel(c)), systemFont(17, QFont::Medium), colours.text,
-                 q(ReportModel::confusionCount(c)), body, colours.secondary);
-      }
-      if (confusions.empty()) form.text("조금 더 써보면 보여요", body, colours.secondary);
-    });
-
-    form.header("내 엄지 지도");
-    form.card(0, [&] {
-      // Three rows of cells, the middle one inset by 14 at each side.
-      const Graphemes graphemes;
-      const auto& rows = model_.keyRows();
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto keys = graphemes.split(rows[r]);
-        const QRectF line = form.block(40);
-        const double inset = r == 1 ? 14 : 0;
-        const double cellWidth = (line.width() - 2 * inset - 4.0 * (keys.size() - 1)) / keys.size();
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-          const QRectF cell(line.x() + inset + k * (cellWidth + 4), line.y(), cellWidth, line.height());
-          form.piece({Piece::Kind::box, cell, {}, {}, colours.cell, 0, 6});
-          const QRectF upper(cell.x(), cell.y() + 2, cell.width(), 17), lower(cell.x(), cell.y() + 18, cell.width(), 21);
-          form.piece({Piece::Kind::text, upper, q(std::string(keys[k])), footnote, colours.secondary,
-                      Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine});
-          form.piece({Piece::Kind::text, lower, q(model_.arrow(std::string(keys[k]))), systemFont(17, QFont::Bold),
-                      colours.text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine});
-        }
-      }
-      form.text("화살표는 그 키를 누를 때 엄지가 대략 쏠리는 쪽이에요.", footnote, colours.secondary);
-    });
-
-    form.header("받은 기념일");
-    form.card(0, [&] {
-      const auto reached = model_.reached();
-      for (const auto& line : reached) form.text(q(line), body, colours.text);
-      if (reached.empty()) form.text("첫 기념일은 오타 22개 (투투)!", body, colours.secondary);
-    });
-  } else {
-    form.card(12, [&] {
-      form.text("첫 리포트를 기다리는 중이에요", displayFont(18), colours.text);
-      form.text(q(model_.waitingText()), footnote, colours.secondary);
-    });
-  }
-
-  // Always: the banner switch and the wipe button, each with its footer.
-  form.card(16, [&] {
-    const QFont label = systemFont(17);
-    const QRectF line = form.block(31);
-    form.piece({Piece::Kind::text, line, "기념일 알림", label, colours.text, Qt::AlignLeft | Qt::AlignVCenter});
-    const QRectF toggle(line.right() - 51, line.y(), 51, 31);
-    form.piece({Piece::Kind::toggle, toggle, {}, {}, model_.toastOn() ? colours.toggleOn : colours.cell, 0, 15.5,
-                model_.toastOn()});
-    form.zone(toggle.adjusted(-8, -6, 8, 6), Action::toast);
-  });
-  form.text("이 기록은 폰 안에만 있고, 친 글은 저장하지 않아요.", footnote, colours.secondary);
-  form.card(12, [&] {
-    const QRectF button = form.block(28);
-    form.piece({Piece::Kind::text, button, q(model_.wipeLabel()), systemFont(17),
-                model_.wipeEnabled() ? colours.destructive : colours.secondary, Qt::AlignCenter | Qt::TextSingleLine});
-    if (model_.wipeEnabled()) form.zone(button.adjusted(-kCardPadding, -kCardPadding, kCardPadding, kCardPadding),
-                                        Action::wipe);
-  });
-  form.text("엄지 습관, 고친 오타 수, 리포트, 기념일이 모두 지워지고 처음부터 다시 배워요. 테마와 설정은 그대로예요.",
-            footnote, colours.secondary);
-  contentHeight_ = form.y() + 24;
+  for (const ReportSection& section : screen.sections) form.section(section);
+  contentHeight_ = form.y() + M::endSpace;
   if (!finger_) scroll_ = std::clamp(scroll_, 0.0, maxScroll());
   if (repaint_) repaint_();
 }
@@ -290,10 +259,10 @@ void ReportCanvas::layout() {
 double ReportCanvas::maxScroll() const { return std::max(0.0, contentHeight_ - (size_.height() - listTop_)); }
 
 void ReportCanvas::paint(QPainter& painter, const QRect& pixels) const {
-  const Palette colours = paletteFor(look_.dark);
+  const ReportPalette& colours = reportPalette(look_.dark);
   painter.save();
   painter.setClipRect(pixels);
-  painter.fillRect(pixels, colours.background);
+  painter.fillRect(pixels, QColor(q(colours.background)));
   painter.scale(look_.scale, look_.scale);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF list(0, listTop_, size_.width(), size_.height() - listTop_);
@@ -319,7 +288,7 @@ void ReportCanvas::paint(QPainter& painter, const QRect& pixels) const {
           const double knob = piece.frame.height() - 4;
           const double x = piece.on ? piece.frame.right() - 2 - knob : piece.frame.left() + 2;
           painter.setPen(Qt::NoPen);
-          painter.setBrush(colours.knob);
+          painter.setBrush(QColor(q(colours.knob)));
           painter.drawEllipse(QRectF(x, piece.frame.top() + 2, knob, knob));
           break;
         }
@@ -419,7 +388,7 @@ void ReportCanvas::release(QPointF pixels) {
     if (finger.pressed != Action::none && finger.pressed == actionAt(pixels / look_.scale)) perform(finger.pressed);
     return;
   }
-  if (scroll_ < -kPullToReload) {
+  if (scroll_ < -M::pullToReload) {
     model_.reload();
     layout();
   }

@@ -516,6 +516,13 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+// The companion app's window on the engine, with the bridge as its `app`.
+QQuickWindow* loadApp(QQmlApplicationEngine& engine, AppBridge& bridge) {
+  engine.rootContext()->setContextProperty("app", &bridge);
+  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
+  return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+}
+
 TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   ManualQueue clock;
   MemoryPreferences preferences("app.fumblo", "group.app.fumblo");
@@ -523,10 +530,7 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   const NameSetResources resources;
   AppBridge bridge(store, clock, resources);
   QQmlApplicationEngine engine;
-  engine.rootContext()->setContextProperty("app", &bridge);
-  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
-  ASSERT_FALSE(engine.rootObjects().isEmpty());
-  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  auto* window = loadApp(engine, bridge);
   ASSERT_TRUE(window);
   ASSERT_TRUE(findItem(window->contentItem(), "card_default"));
   ASSERT_TRUE(findItem(window->contentItem(), "card_mono"));
@@ -590,10 +594,7 @@ TEST(AppScreen, EveryControlIsAtLeast44PointsForAThumb) {
   setting.windowSize = QSize(360, 720);
   AppBridge bridge(store, clock, resources, setting);
   QQmlApplicationEngine engine;
-  engine.rootContext()->setContextProperty("app", &bridge);
-  engine.load(QUrl("qrc:/fumblo/FumbloApp.qml"));
-  ASSERT_FALSE(engine.rootObjects().isEmpty());
-  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  auto* window = loadApp(engine, bridge);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->size(), QSize(360, 720));
 
@@ -668,6 +669,90 @@ bool eventually(Done done) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
+}
+
+// The app's report screen draws the blocks the core describes and acts
+// through its bridge: the tabs change the language, the switch stays the same
+// item while it flips, the wipe asks first and then waits for a report again.
+TEST(AppScreen, TheReportDrawsWhatTheCoreDescribesAndActs) {
+  ManualQueue clock{1767261600.0};  // 2026-01-01T10:00:00Z
+  MemoryPreferences preferences("app.fumblo", "group.app.fumblo");
+  ThemeStore store(preferences, clock);
+  const std::string report = R"({"at":100,"date":"2026-01-01","taps":[500,0],"fixes":[100,0],
+    "daily":{"2026-01-01":[10,4,0,0]},"conf":{"ㅗ>ㅓ":5},"off":{"ㅂ":[0.1,0]},"reached":["c22"]})";
+  store.saveReport(Bytes(report.begin(), report.end()));
+  const NameSetResources resources;
+  AppBridge::Setting setting;
+  setting.windowSize = QSize(390, 1600);  // the whole form at once
+  AppBridge bridge(store, clock, resources, setting);
+  QQmlApplicationEngine engine;
+  auto* window = loadApp(engine, bridge);
+  ASSERT_TRUE(window);
+  QMetaObject::invokeMethod(window, "showReport");
+  QCoreApplication::processEvents();
+  // Every visible text and the first visible item of a class with a text, the
+  // dialog in the window's overlay too.
+  const std::function<void(QQuickItem*, QStringList&)> texts = [&](QQuickItem* item, QStringList& out) {
+    if (!item->isVisible()) return;
+    if (item->inherits("QQuickText")) out << item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) texts(child, out);
+  };
+  const auto shown = [&] {
+    QCoreApplication::processEvents();
+    QStringList out;
+    texts(window->contentItem(), out);
+    return out;
+  };
+  const std::function<QQuickItem*(QQuickItem*, const char*, const QString&)> find =
+      [&](QQuickItem* item, const char* className, const QString& text) -> QQuickItem* {
+    const bool named = text.isEmpty() || item->property("text") == text;
+    if (item->isVisible() && item->inherits(className) && named) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = find(child, className, text)) return found;
+    }
+    return nullptr;
+  };
+  QStringList korean = shown();
+  for (const char* text : {"내 엄지 리포트", "오타 100개 리포트 · 2026-01-01", "리포트 직전 7일 동안 고친 오타", "4개",
+                           "ㅓ 치려다 ㅗ", "5번", "ㅂ", "→", "오타 22개 (투투)", "기념일 알림", "데이터 초기화"}) {
+    EXPECT_TRUE(korean.contains(text)) << text << " in " << korean.join("|").toStdString();
+  }
+  EXPECT_FALSE(korean.contains("q"));
+
+  QQuickItem* tabs = find(window->contentItem(), "QQuickTabBar", {});
+  ASSERT_TRUE(tabs);
+  tabs->setProperty("currentIndex", 1);  // what a tap on "영어" does
+  const QStringList english = shown();
+  EXPECT_TRUE(english.contains("조금 더 써보면 보여요")) << english.join("|").toStdString();
+  EXPECT_TRUE(english.contains("q"));
+  EXPECT_FALSE(english.contains("ㅂ"));
+
+  QQuickItem* toggle = findItem(window->contentItem(), "toastSwitch");
+  ASSERT_TRUE(toggle);
+  toggle->setProperty("checked", false);
+  QMetaObject::invokeMethod(toggle, "toggled");
+  EXPECT_TRUE(store.flag(ThemeStore::kToastOff));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(findItem(window->contentItem(), "toastSwitch"), toggle);
+  EXPECT_FALSE(toggle->property("checked").toBool());
+  // The knob slides to the off end (an engine must not go while it moves).
+  auto* track = toggle->property("indicator").value<QQuickItem*>();
+  ASSERT_TRUE(track && !track->childItems().isEmpty());
+  EXPECT_TRUE(eventually([&] { return track->childItems().first()->x() == 2; }));
+
+  QMetaObject::invokeMethod(findItem(window->contentItem(), "wipe"), "clicked");
+  EXPECT_TRUE(shown().contains("데이터를 초기화할까요?"));
+  EXPECT_EQ(store.resetStamp(), 0);
+  QQuickItem* confirm = find(window->contentItem(), "QQuickAbstractButton", "초기화");
+  ASSERT_TRUE(confirm);
+  QMetaObject::invokeMethod(confirm, "clicked");
+  EXPECT_GT(store.resetStamp(), 0);
+  const QStringList after = shown();
+  EXPECT_TRUE(after.contains("첫 리포트를 기다리는 중이에요")) << after.join("|").toStdString();
+  EXPECT_TRUE(after.contains("초기화했어요 · 키보드를 열면 적용돼요"));
+  EXPECT_FALSE(after.contains("리포트 직전 7일 동안 고친 오타"));
+  // The dialog fades out before the engine goes.
+  EXPECT_TRUE(eventually([&] { return !shown().contains("데이터를 초기화할까요?"); }));
 }
 
 // Qt's queue: a cancelled task's timer goes at once and never fires; a spent

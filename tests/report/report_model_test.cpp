@@ -1,26 +1,11 @@
 #include "report/report_model.h"
 
-#include <gtest/gtest.h>
-
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "report/report_fixture.h"
 
 namespace fumblo {
 namespace {
 
-class ReportModelTest : public ::testing::Test {
- protected:
-  void store(const nlohmann::json& report) {
-    const std::string text = report.dump();
-    themeStore.saveReport(Bytes(text.begin(), text.end()));
-  }
-  ReportModel app() { return ReportModel(themeStore, clock, days, false); }
-
-  ManualQueue clock{1710064800.0};  // 2024-03-10T10:00:00Z
-  MemoryPreferences preferences;
-  ThemeStore themeStore{preferences, clock};
-  std::shared_ptr<const DayFormatter> days = std::make_shared<const DayFormatter>("UTC");
-};
+using ReportModelTest = ReportFixture;
 
 TEST_F(ReportModelTest, CountsTheWeekBeforeTheReport) {
   nlohmann::json daily = nlohmann::json::object();

@@ -25,6 +25,7 @@ struct Confusion {
 
 // The report screen, the same in the keyboard and in the app: it reads only
 // the stored report snapshot and the banner switch, never the live learned data.
+// What the screen shows of it, reportScreen (report_screen.h) describes.
 class ReportModel {
  public:
   // In the keyboard: its progress line and its close and wipe actions. In the
