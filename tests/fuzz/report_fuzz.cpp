@@ -1,8 +1,8 @@
 // The stored report on arbitrary bytes: loadReport gives an object or nothing.
 #include <cstdlib>
 
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
 #include "theme/theme_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
 
 namespace fumblo {
 namespace {
