@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <cmath>
-#include <iostream>
 
 #include "build_settings.h"
 #include "paint/touch_routing.h"
+#include "platform/log.h"
 #include "widgets/field_hints.h"
 #include "theme/theme_font.h"
 
@@ -46,8 +46,9 @@ KeyboardPanel::~KeyboardPanel() {
   if (isVisible()) controller_->viewWillDisappear();
   // No retry comes after this save: whatever still cannot be written is said.
   if (const auto lost = controller_->learner().saveBeforeExit()) {
-    std::cerr << "fumblo: " << Learner::lostLearning(*lost) << " could not be saved in "
-              << preferences_.directory().string() << " and is lost\n";
+    // Inside another program: the line says who speaks.
+    Log()(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ",
+          preferences_.directory().string(), " and is lost");
   }
   report_.reset();  // it reads the controller's settings: it goes first
 }

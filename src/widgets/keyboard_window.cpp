@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <iostream>
 
 #include "build_settings.h"
 #include "widgets/report_widget.h"
 #include "paint/font_memory.h"
+#include "platform/log.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
@@ -79,8 +79,8 @@ KeyboardWindow::~KeyboardWindow() {
   if (keyboard_->isVisible()) controller_->viewWillDisappear();
   // No retry comes after this save: whatever still cannot be written is said.
   if (const auto lost = controller_->learner().saveBeforeExit()) {
-    std::cerr << "fumblo-keyboard: " << Learner::lostLearning(*lost) << " could not be saved in "
-              << preferences_.directory().string() << " and is lost\n";
+    Log("fumblo-keyboard")(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ",
+                           preferences_.directory().string(), " and is lost");
   }
 }
 
