@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "input/headless_keyboard.h"
-#include "platform/graphemes.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
+#include "platform/graphemes.h"
 #include "platform/resources.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
+#include "support/headless_keyboard.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/memory_text_document.h"
 #include "surface/key_ids.h"
 
 namespace {

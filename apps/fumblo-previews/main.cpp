@@ -7,12 +7,13 @@
 #include <iostream>
 
 #include "input/keyboard_view_controller.h"
-#include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
-#include "platform/resources.h"
 #include "paint/surface_painter.h"
+#include "platform/feedback.h"
+#include "platform/resources.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/memory_text_document.h"
+#include "support/recording_feedback.h"
 
 int main(int argc, char** argv) {
   using namespace fumblo;

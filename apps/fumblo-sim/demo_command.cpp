@@ -2,7 +2,7 @@
 
 #include "fumblo-sim/commands.h"
 #include "fumblo-sim/key_strokes.h"
-#include "input/headless_keyboard.h"
+#include "support/headless_keyboard.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::sim {

@@ -7,6 +7,7 @@
 #include "fumblo-sim/commands.h"
 #include "fumblo-sim/number_option.h"
 #include "fumblo-sim/replay_session.h"
+#include "platform/log.h"
 
 namespace fumblo::sim {
 namespace {
@@ -105,8 +106,8 @@ int replayCommand(const Args& args, std::ostream& out) {
   out << session.state().dump() << '\n';
   // As a keyboard that ends: the last save, and a word on what it lost.
   if (const auto lost = session.saveBeforeExit()) {
-    std::cerr << "fumblo-sim: " << Learner::lostLearning(*lost) << " could not be saved in " << data.string()
-              << " and is lost\n";
+    Log("fumblo-sim")(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ", data.string(),
+                      " and is lost");
   }
   return 0;
 }

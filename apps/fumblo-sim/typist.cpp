@@ -13,11 +13,13 @@
 #include "fumblo-sim/key_strokes.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
 #include "platform/resources.h"
 #include "platform/sqlite_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/memory_text_document.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::sim {

@@ -13,10 +13,10 @@
 namespace fumblo {
 
 struct FeedbackdFeedback::Service {
-  Service(const std::string& id, std::ostream& out) : appId(id), log(out) {}
+  Service(const std::string& id, Log said) : appId(id), log(std::move(said)) {}
 
   std::string appId;
-  std::ostream& log;
+  Log log;
   QDBusConnection bus = QDBusConnection::sessionBus();
   // Signals connected to these die with them.
   std::unique_ptr<QDBusServiceWatcher> watcher;
@@ -41,7 +41,7 @@ struct FeedbackdFeedback::Service {
 
   void appeared() {
     present = true;
-    if (saidSilent) log << appId << ": the feedback service is back: keys click and vibrate again" << std::endl;
+    if (saidSilent) log(LogCategory::feedback, "the feedback service is back: keys click and vibrate again");
     saidSilent = false;
   }
 
@@ -52,13 +52,13 @@ struct FeedbackdFeedback::Service {
 
   void sayOnce(const std::string& why) {
     if (saidSilent) return;
-    log << appId << ": " << why << ": keys are silent until it is there" << std::endl;
+    log(LogCategory::feedback, why, ": keys are silent until it is there");
     saidSilent = true;
   }
 };
 
-FeedbackdFeedback::FeedbackdFeedback(const std::string& appId, std::ostream& log)
-    : service_(std::make_unique<Service>(appId, log)) {
+FeedbackdFeedback::FeedbackdFeedback(const std::string& appId, Log log)
+    : service_(std::make_unique<Service>(appId, std::move(log))) {
   Service& service = *service_;
   if (!service.bus.isConnected()) {
     service.sayOnce("no session bus, so no feedback service");

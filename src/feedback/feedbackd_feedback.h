@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "platform/feedback.h"
+#include "platform/log.h"
 
 namespace fumblo {
 
@@ -22,8 +22,8 @@ class FeedbackdFeedback final : public Feedback {
  public:
   static constexpr const char* kServiceName = "org.sigxcpu.Feedback";
 
-  // `appId` names the keyboard to the service and starts each line on `log`.
-  FeedbackdFeedback(const std::string& appId, std::ostream& log);
+  // `appId` names the keyboard to the service.
+  FeedbackdFeedback(const std::string& appId, Log log);
   ~FeedbackdFeedback() override;
   FeedbackdFeedback(const FeedbackdFeedback&) = delete;
   FeedbackdFeedback& operator=(const FeedbackdFeedback&) = delete;

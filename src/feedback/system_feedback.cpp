@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "feedback/feedbackd_feedback.h"
+#include "platform/log.h"
 #include "platform/silent_feedback.h"
 
 namespace fumblo {
@@ -23,8 +23,9 @@ bool sessionBusKnown() {
 }  // namespace
 
 std::unique_ptr<Feedback> makeSystemFeedback(const std::string& program) {
-  if (sessionBusKnown()) return std::make_unique<FeedbackdFeedback>(program, std::cerr);
-  std::cerr << program << ": no session bus, so no feedback service: keys are silent\n";
+  const Log log(program);
+  if (sessionBusKnown()) return std::make_unique<FeedbackdFeedback>(program, log);
+  log(LogCategory::feedback, "no session bus, so no feedback service: keys are silent");
   return std::make_unique<SilentFeedback>();
 }
 

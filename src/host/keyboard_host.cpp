@@ -2,11 +2,11 @@
 
 #include <QFontDatabase>
 #include <QString>
-#include <iostream>
 
 #include "build_settings.h"
 #include "feedback/system_feedback.h"
 #include "paint/font_memory.h"
+#include "platform/log.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
@@ -29,8 +29,8 @@ KeyboardHost::~KeyboardHost() {
   report_.reset();
   // No retry comes after this save: whatever still cannot be written is said.
   if (const auto lost = controller_->learner().saveBeforeExit()) {
-    std::cerr << program_ << ": " << Learner::lostLearning(*lost) << " could not be saved in "
-              << preferences_.directory().string() << " and is lost\n";
+    Log(program_)(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ",
+                  preferences_.directory().string(), " and is lost");
   }
 }
 

@@ -17,25 +17,25 @@ void KeyOutbox::type(std::string_view utf8) {
     UChar32 c;
     U8_NEXT(utf8.data(), i, length, c);
     if (c < 0) continue;  // not UTF-8: nothing to type
-    pending_.push_back(Character{static_cast<char32_t>(c)});
+    pending_.emplace_back(Character{static_cast<char32_t>(c)});
   }
   flush();
 }
 
 void KeyOutbox::prepare() {
   if (uploaded_) return;
-  pending_.push_back(Upload{});
+  pending_.emplace_back(Upload{});
   uploaded_ = true;
   flush();
 }
 
 void KeyOutbox::run(std::function<void()> request) {
-  pending_.push_back(std::move(request));
+  pending_.emplace_back(std::move(request));
   flush();
 }
 
 void KeyOutbox::barrier(uint64_t ticket, double timeout, std::function<OnTimeout()> decide) {
-  pending_.push_back(Barrier{ticket, timeout, std::move(decide)});
+  pending_.emplace_back(Barrier{ticket, timeout, std::move(decide)});
   flush();
 }
 
@@ -78,13 +78,13 @@ void KeyOutbox::dropQueued() {
 }
 
 void KeyOutbox::press(NamedKey key) {
-  pending_.push_back(Key{Keymap::code(key)});
+  pending_.emplace_back(Key{Keymap::code(key)});
   flush();
 }
 
 void KeyOutbox::pressAhead(NamedKey key) {
   if (!uploaded_) {
-    pending_.push_front(Key{Keymap::code(key)});
+    pending_.emplace_front(Key{Keymap::code(key)});
     flush();
     return;
   }
@@ -113,14 +113,14 @@ void KeyOutbox::send(char32_t c) {
       const auto last = lastTapped_.find(*givingWay);
       const double age = last == lastTapped_.end() ? kReuseAge : queue_.now() - last->second;
       if (age < kReuseAge - 1e-9) {
-        pending_.push_front(Character{c});
+        pending_.emplace_front(Character{c});
         hold_ = Hold::reuse;
         settle_ = queue_.after(kReuseAge - age, [this] { resume(); });
         return;
       }
     }
   }
-  pending_.push_front(Key{keymap_.code(c)});
+  pending_.emplace_front(Key{keymap_.code(c)});
   upload();
 }
 
@@ -137,7 +137,7 @@ void KeyOutbox::flush() {
       armBarrier(barrier->timeout, barrier->decide);
     } else if (const auto* key = std::get_if<Key>(&item)) {
       if (!uploaded_) {
-        pending_.push_front(*key);
+        pending_.emplace_front(*key);
         upload();
       } else {
         tap(key->code);

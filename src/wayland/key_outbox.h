@@ -108,6 +108,8 @@ class KeyOutbox {
   bool uploaded_ = false;
   Hold hold_ = Hold::none;
   uint64_t heldTicket_ = 0, released_ = 0;
+  // Items are made in place (emplace_*): GCC 12 at -O3 took a temporary
+  // Item moved into the deque for one that may be read uninitialised.
   std::deque<Item> pending_;
   std::map<uint32_t, Instant> lastTapped_;  // evdev code -> when
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

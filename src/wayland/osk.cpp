@@ -1,14 +1,16 @@
 #include "wayland/osk.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "wayland/content_purpose.h"
 #include "wayland/kwin_virtual_keyboard.h"
 
 namespace fumblo {
 namespace {
+
+const Log kLog("fumblo-osk");
 
 // input-method-v2 where the compositor offers it, else input-method-v1.
 std::unique_ptr<InputMethodBackend> chooseBackend(WaylandDisplay& display) {
@@ -45,7 +47,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   if (trace_) {
     fieldDocument_.onTrace = [start = std::chrono::steady_clock::now()](const std::string& what) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-      std::cerr << "fumblo-osk: " << ms.count() << " ms: " << what << "\n";
+      kLog(LogCategory::field, ms.count(), " ms: ", what);
     };
   }
   queue_.afterTask = [this] { sync(); };
@@ -62,8 +64,8 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   panel_.onFrameSent = [this] {
     if (activatedAt_) {
       const auto took = std::chrono::steady_clock::now() - *activatedAt_;
-      std::cerr << "fumblo-osk: first frame " << std::chrono::duration<double, std::milli>(took).count()
-                << " ms after the field's activation\n";
+      kLog(LogCategory::timing, "first frame ", std::chrono::duration<double, std::milli>(took).count(),
+           " ms after the field's activation");
       activatedAt_.reset();
     }
     service_.visibilityChanged();
@@ -147,7 +149,7 @@ void Osk::showReport(ReportCanvas* canvas) {
 }
 
 void Osk::enabledChanged(bool enabled) {
-  if (trace_) std::cerr << "fumblo-osk: the on-screen keyboard was turned " << (enabled ? "on" : "off") << "\n";
+  if (trace_) kLog(LogCategory::session, "the on-screen keyboard was turned ", enabled ? "on" : "off");
   if (!enabled) {
     disappear();
   } else if (fieldFocused_) {
@@ -165,8 +167,8 @@ void Osk::sync() {
 void Osk::fieldActivated(const FieldState& state) {
   hiding_.cancel();
   if (trace_) {
-    std::cerr << "fumblo-osk: a field has the focus (content hint " << state.hint << ", purpose " << state.purpose
-              << (state.text ? ", tells its text" : "") << ")\n";
+    kLog(LogCategory::focus, "a field has the focus (content hint ", state.hint, ", purpose ", state.purpose,
+         state.text ? ", tells its text" : "", ")");
   }
   if (trace_ && !panel_.mapped()) activatedAt_ = std::chrono::steady_clock::now();
   fieldFocused_ = true;
@@ -186,7 +188,7 @@ void Osk::fieldChanged(const FieldState& state) {
   const bool owedNothing = !fieldDocument_.awaitsAnswer();
   const bool changedItself = fieldDocument_.fieldSaid(state);
   if (showOnFieldNews_ && (owedNothing || changedItself)) {
-    if (trace_) std::cerr << "fumblo-osk: the field was tapped while the panel was down\n";
+    if (trace_) kLog(LogCategory::focus, "the field was tapped while the panel was down");
     appear();
   }
   controller_.textDidChange();
@@ -194,7 +196,7 @@ void Osk::fieldChanged(const FieldState& state) {
 }
 
 void Osk::fieldDeactivated() {
-  if (trace_) std::cerr << "fumblo-osk: the field lost the focus\n";
+  if (trace_) kLog(LogCategory::focus, "the field lost the focus");
   fieldFocused_ = false;
   showOnFieldNews_ = false;
   // What was meant for the field goes nowhere else, not even to the next one.

@@ -6,9 +6,15 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
-#include <iostream>
+
+#include "platform/log.h"
 
 namespace fumblo {
+namespace {
+
+const Log kLog("fumblo-osk");
+
+}  // namespace
 
 OskService::OskService(std::function<void(bool)> setVisible, std::function<bool()> visible)
     : setVisible_(std::move(setVisible)), visible_(std::move(visible)) {}
@@ -16,14 +22,14 @@ OskService::OskService(std::function<void(bool)> setVisible, std::function<bool(
 bool OskService::publish() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    std::cerr << "fumblo-osk: no session bus: the shell cannot show or hide the keyboard\n";
+    kLog(LogCategory::session, "no session bus: the shell cannot show or hide the keyboard");
     return false;
   }
   if (!bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)) {
     return false;
   }
   if (!bus.registerService(kName)) {
-    std::cerr << "fumblo-osk: another keyboard holds " << kName << " on the session bus\n";
+    kLog(LogCategory::session, "another keyboard holds ", kName, " on the session bus");
     return false;
   }
   return true;

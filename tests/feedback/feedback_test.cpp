@@ -39,7 +39,7 @@ TEST(FeedbackdFeedbackTest, WithoutTheServiceKeysAreSilentAndItIsSaidOnce) {
     char name[] = "fumblo_feedback_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    FeedbackdFeedback feedback("fumblo-test", log);
+    FeedbackdFeedback feedback("fumblo-test", Log("fumblo-test", log));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (log.str().empty() && std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -56,7 +56,8 @@ TEST(FeedbackdFeedbackTest, WithoutTheServiceKeysAreSilentAndItIsSaidOnce) {
   } else {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
-  EXPECT_EQ(log.str(), "fumblo-test: no session bus, so no feedback service: keys are silent until it is there\n");
+  EXPECT_EQ(log.str(),
+            "fumblo-test: feedback: no session bus, so no feedback service: keys are silent until it is there\n");
 }
 
 }  // namespace

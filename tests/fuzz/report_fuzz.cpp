@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
 #include "report/report_model.h"
 #include "report/report_screen.h"
 #include "theme/theme_store.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "input/headless_keyboard.h"
+#include "support/headless_keyboard.h"
 #include "surface/key_ids.h"
 
 namespace {

@@ -7,10 +7,12 @@
 
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
 #include "platform/resources.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/memory_text_document.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 
 namespace fumblo::testing {
 

@@ -6,15 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_text_document.h"
 #include "platform/resources.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
+#include "support/manual_queue.h"
+#include "support/memory_text_document.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::testing {
@@ -52,29 +56,45 @@ TEST(Faults, AnUnusableDataDirectoryNeverStopsTyping) {
 }
 
 TEST(Faults, AFullDiskNeverStopsTypingOrBreaksTheRecord) {
+  // "안녕" is six letter taps; the space after it is not counted as one.
+  constexpr int kWordsBefore = 20, kWordsAfter = 400, kTapsPerWord = 6;
   TempDir dir;
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // Files may not grow past 24 KiB: the database and its log soon fill up.
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{24 * 1024, 24 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     SqlitePreferences preferences(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
-    ::_exit(typeALot(preferences, 400) ? 0 : 1);
+    const bool typedBefore = typeALot(preferences, kWordsBefore);
+    // From here no file may grow more than 8 KiB past the largest one:
+    // the log of the database soon fills up, and every save after that fails.
+    uintmax_t largest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      largest = std::max(largest, entry.file_size());
+    }
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t cap = largest + 8 * 1024;
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool typedAfter = typeALot(preferences, kWordsAfter);
+    ::_exit(typedBefore && typedAfter ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "the keyboard crashed";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the typed text came out wrong";
 
+  // The saves before the disk filled up landed: the next start reads the
+  // last of them, whole, and learns on from it.
   SqlitePreferences preferences(dir.path(), "app.fumblo.keyboard", "group.app.fumblo");
-  if (const auto stored = preferences.standard()->data(Learner::kStoreKey)) {
-    EXPECT_TRUE(decodeLearnData(*stored));
-  }
+  const auto stored = preferences.standard()->data(Learner::kStoreKey);
+  ASSERT_TRUE(stored) << "nothing was saved before the disk filled up";
+  const auto record = decodeLearnData(*stored);
+  ASSERT_TRUE(record) << "the stored record is broken";
+  const int64_t tapsBefore = kWordsBefore * kTapsPerWord;
+  EXPECT_GE(record->taps, tapsBefore);
+  EXPECT_LT(record->taps, tapsBefore + kWordsAfter * kTapsPerWord) << "the disk never filled up";
   ManualQueue queue;
   Learner next(preferences.standard(), queue, std::make_shared<const DayFormatter>("UTC"));
-  EXPECT_GE(next.data.fixes, 0);
+  EXPECT_EQ(next.data, *record);
 }
 
 }  // namespace

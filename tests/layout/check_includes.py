@@ -6,6 +6,9 @@ key feedback and the Qt platform parts (over the core); the painter (over the
 Qt platform parts); the keyboard's host (over the painter and feedback); then
 the shells (widgets, companion, wayland), which never include one another. A test folder follows the rule of the code it tests;
 the tests of the Qt shells and the simulator may use what those programs use.
+The test doubles (tests/support/, included as "support/...") stay out of the
+product: no library under src/, no installed keyboard or app and not the
+plugin may include them; the tests, the simulator and the preview renderer may.
 Usage: check_includes.py PROJECT_DIR
 """
 import pathlib
@@ -29,7 +32,14 @@ TEST_ALLOWED = {
     "sim": CORE | {"fumblo-sim"},
     "qt": CORE | SHARED_QT | {"feedback", "host", "widgets", "companion", "qt"},
 }
-KNOWN = set(ALLOWED) | {"fumblo-sim"}
+# The test doubles, over the core; every test folder may use them.
+SUPPORT = "support"
+TEST_ALLOWED = {folder: allowed | {SUPPORT} for folder, allowed in TEST_ALLOWED.items()}
+TEST_ALLOWED[SUPPORT] = CORE | {SUPPORT}
+# The programs that may be built with the test doubles: the headless
+# simulator and the renderer of the theme previews (run at build time).
+PROGRAMS_WITH_DOUBLES = {"fumblo-sim", "fumblo-previews"}
+KNOWN = set(ALLOWED) | {"fumblo-sim", SUPPORT}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
 
 
@@ -40,14 +50,23 @@ def allowed_for(path, root):
         return folder, ALLOWED.get(folder)
     if parts[0] == "tests" and len(parts) > 2:
         folder = parts[1]
-        return folder, TEST_ALLOWED.get(folder, ALLOWED.get(folder))
+        if folder in TEST_ALLOWED:
+            return folder, TEST_ALLOWED[folder]
+        allowed = ALLOWED.get(folder)
+        return folder, None if allowed is None else allowed | {SUPPORT}
+    if parts[0] in ("apps", "plugins") and len(parts) > 2:
+        folder = parts[1]
+        if folder in PROGRAMS_WITH_DOUBLES:
+            return folder, KNOWN
+        return folder, KNOWN - {SUPPORT}
     return None, None
 
 
 def main(root):
     root = pathlib.Path(root)
     wrong = []
-    for path in sorted(list((root / "src").rglob("*")) + list((root / "tests").rglob("*"))):
+    paths = [path for top in ("src", "tests", "apps", "plugins") for path in (root / top).rglob("*")]
+    for path in sorted(paths):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
             continue
         folder, allowed = allowed_for(path, root)

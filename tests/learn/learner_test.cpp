@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/manual_queue.h"
 #include "platform/sqlite_preferences.h"
+#include "support/manual_queue.h"
 
 namespace fumblo {
 namespace {

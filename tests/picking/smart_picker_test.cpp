@@ -4,6 +4,7 @@
 
 #include "input/controller_fixture.h"
 #include "picking/smart_picker.h"
+#include "support/name_set_resources.h"
 #include "surface/key_ids.h"
 #include "surface/view_fixture.h"
 

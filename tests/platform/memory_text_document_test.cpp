@@ -1,8 +1,8 @@
-#include "platform/memory_text_document.h"
+#include "support/memory_text_document.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/manual_queue.h"
+#include "support/manual_queue.h"
 
 namespace fumblo {
 namespace {

@@ -318,7 +318,9 @@ TEST(SqlitePreferences, AKillDuringASaveLoopNeverLeavesABrokenRecord) {
       LearnData data;
       for (int64_t i = 0;; ++i) {
         data.taps = i;
-        data.off["k" + std::to_string(i % 40)] = {0.01 * static_cast<double>(i % 30), 0, i};
+        std::string key = "k";
+        key += std::to_string(i % 40);
+        data.off[key] = {0.01 * static_cast<double>(i % 30), 0, i};
         suite->set("fumblo.learn.v1", *encodeLearnData(data));
         if (i == 0) {  // the first record is stored: let the parent aim its kill
           const char go = 1;

@@ -15,22 +15,24 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "companion/app_bridge.h"
 #include "input/keyboard_view_controller.h"
+#include "paint/report_canvas.h"
+#include "paint/surface_painter.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
-#include "platform/memory_text_document.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
-#include "companion/app_bridge.h"
 #include "host/keyboard_host.h"
+#include "qtplatform/qt_main_queue.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/memory_text_document.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
+#include "surface/key_ids.h"
 #include "widgets/keyboard_panel.h"
 #include "widgets/keyboard_widget.h"
 #include "widgets/keyboard_window.h"
-#include "qtplatform/qt_main_queue.h"
-#include "paint/report_canvas.h"
-#include "paint/surface_painter.h"
-#include "surface/key_ids.h"
 
 namespace fumblo {
 namespace {

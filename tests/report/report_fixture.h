@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "learn/day_formatter.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
 #include "report/report_model.h"
 #include "theme/theme_store.h"
 

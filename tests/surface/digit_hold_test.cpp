@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input/controller_fixture.h"
+#include "support/recording_feedback.h"
 #include "surface/key_ids.h"
 #include "surface/view_fixture.h"
 

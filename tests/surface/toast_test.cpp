@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "platform/manual_queue.h"
+#include "support/manual_queue.h"
+#include "support/name_set_resources.h"
 
 namespace fumblo {
 namespace {

@@ -7,9 +7,11 @@
 
 #include "learn/learner.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
 #include "platform/resources.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 #include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 

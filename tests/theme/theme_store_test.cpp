@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {

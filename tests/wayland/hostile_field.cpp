@@ -195,7 +195,7 @@ class HostileField {
 
   void done() {
     const std::string before = text_;
-    if (pendingDelete_ > 0) text_.resize(text_.size() - std::min<size_t>(pendingDelete_, text_.size()));
+    if (pendingDelete_ > 0) text_.erase(text_.size() - std::min<size_t>(pendingDelete_, text_.size()));
     text_ += pendingCommit_;
     const bool edited = pendingDelete_ > 0 || !pendingCommit_.empty();
     pendingDelete_ = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/manual_queue.h"
+#include "support/manual_queue.h"
 #include "compiled_keymap.h"
 #include "recording_sink.h"
 #include "wayland/key_outbox.h"

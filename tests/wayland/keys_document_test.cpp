@@ -7,8 +7,10 @@
 
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 #include "platform/resources.h"
 #include "surface/key_ids.h"
 #include "recording_sink.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/graphemes.h"
-#include "platform/manual_queue.h"
+#include "support/manual_queue.h"
 #include "wayland/key_outbox.h"
 #include "wayland/keymap.h"
 #include "wayland/surrounding_text_document.h"

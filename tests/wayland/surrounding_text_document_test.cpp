@@ -8,8 +8,6 @@
 
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
-#include "platform/manual_queue.h"
-#include "platform/memory_preferences.h"
 #include "platform/resources.h"
 #include "surface/key_ids.h"
 #include "lagging_field.h"
@@ -17,6 +15,10 @@
 #include "wayland/field_pace.h"
 #include "wayland/field_prediction.h"
 #include "wayland/surrounding_text_document.h"
+#include "support/manual_queue.h"
+#include "support/memory_preferences.h"
+#include "support/name_set_resources.h"
+#include "support/recording_feedback.h"
 
 namespace fumblo {
 namespace {

@@ -10,12 +10,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/log.h"
+
 namespace fumblo {
 namespace {
+
+// The store speaks for whichever program it is in.
+const Log kLog;
 
 // Stored type tags; the value column holds the matching SQLite type.
 enum Kind : int { kBool = 0, kInt = 1, kDouble = 2, kString = 3, kBytes = 4, kBoolMap = 5, kIntMap = 6 };
@@ -280,8 +284,8 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::fi
     to += companion;
     std::filesystem::rename(from, to, ec);
   }
-  std::cerr << "fumblo: " << path.string() << " was damaged; it is kept as " << aside.string()
-            << " and a fresh file takes its place\n";
+  kLog(LogCategory::storage, path.string(), " was damaged; it is kept as ", aside.string(),
+       " and a fresh file takes its place");
   if (auto suite = openAsIs(path, failure)) return suite;
   return fail();
 }
@@ -361,10 +365,10 @@ void SqlitePreferenceSuite::noteWrite(bool stored, const std::string& why) {
   if (path_.empty() || stored != failing_) return;
   failing_ = !stored;
   if (failing_) {
-    std::cerr << "fumblo: cannot write " << path_.string() << " (" << why
-              << "); what is not written is kept and written again later\n";
+    kLog(LogCategory::storage, "cannot write ", path_.string(), " (", why,
+         "); what is not written is kept and written again later");
   } else {
-    std::cerr << "fumblo: " << path_.string() << " is written again\n";
+    kLog(LogCategory::storage, path_.string(), " is written again");
   }
 }
 
@@ -502,7 +506,7 @@ std::shared_ptr<PreferenceSuite> SqlitePreferences::standard() {
         if (!ensurePrivateDirectory(directory)) return nullptr;
         // Tried on every use: once, without waiting for the file to settle.
         auto opened = SqlitePreferenceSuite::open(path, nullptr, false);
-        if (opened) std::cerr << "fumblo: " << path.string() << " is open again\n";
+        if (opened) kLog(LogCategory::storage, path.string(), " is open again");
         return opened;
       });
     }
@@ -522,10 +526,10 @@ std::shared_ptr<PreferenceSuite> SqlitePreferences::suite(const std::string& nam
     opened = SqlitePreferenceSuite::open(directory_ / *file, &why);
   }
   if (opened) {
-    if (reported_.erase(name)) std::cerr << "fumblo: " << (directory_ / *file).string() << " is open again\n";
+    if (reported_.erase(name)) kLog(LogCategory::storage, (directory_ / *file).string(), " is open again");
     suites_.emplace(name, opened);
   } else if (reported_.insert(name).second) {
-    std::cerr << "fumblo: " << why << "; its settings are not kept until it can be opened\n";
+    kLog(LogCategory::storage, why, "; its settings are not kept until it can be opened");
   }
   return opened;
 }

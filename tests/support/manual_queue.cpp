@@ -1,4 +1,4 @@
-#include "platform/manual_queue.h"
+#include "support/manual_queue.h"
 
 #include <algorithm>
 

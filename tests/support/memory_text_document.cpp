@@ -1,4 +1,4 @@
-#include "platform/memory_text_document.h"
+#include "support/memory_text_document.h"
 
 #include <algorithm>
 
