@@ -29,8 +29,9 @@ KeyboardHost::~KeyboardHost() {
   report_.reset();
   // No retry comes after this save: whatever still cannot be written is said.
   if (const auto lost = controller_->learner().saveBeforeExit()) {
-    Log(program_)(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ",
-                  preferences_.directory().string(), " and is lost");
+    const Log log(program_);
+    log(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ", preferences_.directory().string(),
+        " and is lost");
   }
 }
 

@@ -10,6 +10,7 @@ constexpr ReportFont kFootnote{13};
 constexpr ReportFont kBody{15, ReportWeight::normal, false, true};
 constexpr ReportFont kLabel{17};
 
+ReportText text(std::string text, ReportFont font) { return {std::move(text), font, ReportInk::text}; }
 ReportText footnote(std::string text) { return {std::move(text), kFootnote, ReportInk::secondary}; }
 ReportText body(std::string text, ReportInk ink = ReportInk::text) { return {std::move(text), kBody, ink}; }
 ReportText display(std::string text, int points) { return {std::move(text), {points, ReportWeight::normal, true}}; }
@@ -31,8 +32,8 @@ ReportSection card(std::string header, std::vector<ReportRow> rows) {
 std::vector<ReportRow> confusionRows(const ReportModel& model) {
   std::vector<ReportRow> rows;
   for (const Confusion& c : model.topConf()) {
-    rows.push_back(ReportPair{{ReportModel::confusionLabel(c), {17, ReportWeight::medium}},
-                              body(ReportModel::confusionCount(c), ReportInk::secondary)});
+    rows.emplace_back(std::in_place_type<ReportPair>, text(ReportModel::confusionLabel(c), {17, ReportWeight::medium}),
+                      body(ReportModel::confusionCount(c), ReportInk::secondary));
   }
   if (rows.empty()) rows.push_back(body("조금 더 써보면 보여요", ReportInk::secondary));
   return rows;
