@@ -11,7 +11,7 @@
 #include "feedback/system_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "platform/sqlite_preferences.h"
-#include "widgets/input_method_document.h"
+#include "widgets/qt_field_document.h"
 #include "paint/keyboard_canvas.h"
 #include "qtplatform/qt_main_queue.h"
 #include "paint/report_canvas.h"
@@ -32,7 +32,7 @@ class KeyboardPanel final : public QRasterWindow {
   ~KeyboardPanel() override;
 
   KeyboardViewController& controller() { return *controller_; }
-  InputMethodDocument& document() { return document_; }
+  QtFieldDocument& document() { return document_; }
 
   // Types into field from now on, showing the panel at the bottom of screen.
   void showFor(QObject* field, QScreen* screen);
@@ -55,7 +55,7 @@ class KeyboardPanel final : public QRasterWindow {
   void place();
 
   QtMainQueue queue_;
-  InputMethodDocument document_;
+  QtFieldDocument document_;
   SqlitePreferences preferences_;
   std::unique_ptr<Feedback> feedback_ = makeSystemFeedback("fumblo");
   DirectoryResources resources_;
