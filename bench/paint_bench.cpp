@@ -13,6 +13,7 @@
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
 #include "paint/surface_painter.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace {
@@ -27,11 +28,11 @@ struct Scene {
   DirectoryResources resources{FUMBLO_SOURCE_RESOURCES};
   KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
   SurfacePainter painter{resources};
-  QImage image{390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied};
+  QImage image{static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied};
 
   explicit Scene(const char* theme, const char* cap) {
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.themeStore().save(theme);
     controller.themeStore().saveCap(cap);
     controller.viewWillAppear();

@@ -9,6 +9,7 @@
 #include "platform/manual_queue.h"
 #include "platform/memory_preferences.h"
 #include "platform/resources.h"
+#include "surface/design_size.h"
 #include "surface/keyboard_view.h"
 
 #include <filesystem>
@@ -30,7 +31,7 @@ struct Surface {
     view.setPage(page);
     view.setLetterPage(page);
     view.rebuild();
-    view.layoutSubviews({390, 236});
+    view.layoutSubviews(kDesignSize);
     view.setLearner(&learner);
     // A trained record: offsets on every key, confusions and a decided thumb.
     for (const Key& key : view.keys()) {

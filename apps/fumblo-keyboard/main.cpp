@@ -12,6 +12,7 @@
 #include "widgets/keyboard_window.h"
 #include "qtplatform/resource_locations.h"
 #include "qtplatform/stop_signals.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 #include "theme/kb_theme.h"
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     options.scale = chosenScale;
   } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
-    options.scale = std::clamp(std::min(available.height() * 0.9 / 844, available.width() * 0.9 / 390), 0.5, 2.0);
+    options.scale = std::clamp(std::min(available.height() * 0.9 / kPhoneSize.height, available.width() * 0.9 / kPhoneSize.width), 0.5, 2.0);
   }
   if (options.scale <= 0) options.scale = 1;
 

@@ -13,6 +13,7 @@
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
 #include "paint/surface_painter.h"
+#include "surface/design_size.h"
 
 int main(int argc, char** argv) {
   using namespace fumblo;
@@ -33,10 +34,10 @@ int main(int argc, char** argv) {
     RecordingFeedback feedback;
     KeyboardViewController controller({queue, document, preferences, feedback, resources});
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.view().applyTheme(theme);
     for (const auto& [file, scale] : {std::pair{"theme_" + name, 2.0}, std::pair{"kprev_" + name, 0.6}}) {
-      QImage image(static_cast<int>(390 * scale), static_cast<int>(236 * scale), QImage::Format_ARGB32_Premultiplied);
+      QImage image(static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale), QImage::Format_ARGB32_Premultiplied);
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
       p.setRenderHint(QPainter::TextAntialiasing);

@@ -18,12 +18,13 @@
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
 #include "platform/sqlite_preferences.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::sim {
 namespace {
 
-constexpr Size kView{390, 236};
+constexpr Size kView = kDesignSize;
 constexpr int64_t kWindow = 500;
 constexpr int kMaxBackspaces = 40;
 constexpr TouchId kFinger = 1;

@@ -11,6 +11,7 @@
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
+#include "surface/design_size.h"
 
 namespace fumblo::testing {
 
@@ -19,7 +20,7 @@ class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() {
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.viewWillLayoutSubviews();
     controller.viewWillAppear();
   }

@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::testing {
@@ -29,7 +30,7 @@ bool typeALot(Preferences& preferences, int words) {
   NameSetResources resources;
   KeyboardViewController controller({queue, document, preferences, feedback, resources});
   controller.viewDidLoad();
-  controller.view().layoutSubviews({390, 236});
+  controller.view().layoutSubviews(kDesignSize);
   controller.viewWillAppear();
   std::string expected;
   for (int w = 0; w < words; ++w) {

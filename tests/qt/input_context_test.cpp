@@ -21,6 +21,7 @@
 #include "platform/memory_text_document.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -85,7 +86,7 @@ class KeyMap {
 // Touches on the shown panel, one finger at a time.
 class Panel {
  public:
-  Panel() : window_(panelWindow()), keys_(window_ ? window_->size() : QSize(390, 236)) {}
+  Panel() : window_(panelWindow()), keys_(window_ ? window_->size() : QSizeF(kDesignWidth, kDesignHeight).toSize()) {}
   explicit operator bool() const { return window_ && window_->isVisible(); }
 
   void tap(std::initializer_list<std::string> ids) {

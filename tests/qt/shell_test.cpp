@@ -29,6 +29,7 @@
 #include "qtplatform/qt_main_queue.h"
 #include "paint/report_canvas.h"
 #include "paint/surface_painter.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -39,7 +40,7 @@ class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
     controller.viewDidLoad();
-    widget.resize(390 * 2, 236 * 2);
+    widget.resize(static_cast<int>(kDesignWidth * 2), static_cast<int>(kDesignHeight * 2));
     widget.setScale(2);
     controller.viewWillAppear();
   }
@@ -288,7 +289,7 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
         view.setAppearance(appearance);
         const Rect h = view.keys()[*view.indexOf("ㅎ")].frame;
         view.touchesBegan({{1, {h.midX(), h.midY()}}});  // one cap pressed too
-        QImage cached(390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied);
+        QImage cached(static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied);
         QImage direct = cached;
         for (QImage* image : {&cached, &direct}) {
           image->setDevicePixelRatio(3);
@@ -303,7 +304,7 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
         {
           QPainter p(&direct);
           p.setRenderHint(QPainter::Antialiasing);
-          p.fillRect(QRectF(0, 0, 390, 236), toQColor(view.background()));
+          p.fillRect(QRectF(0, 0, kDesignWidth, kDesignHeight), toQColor(view.background()));
           for (size_t i = 0; i < view.keys().size(); ++i) {
             p.save();
             p.translate(view.keys()[i].frame.x, view.keys()[i].frame.y);
@@ -330,13 +331,13 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
   }
 }
 
-// The report screen at 2 pixels a point over the keyboard's 390 x 330 points.
+// The report screen at 2 pixels a point over the keyboard's width and 330 points.
 class ReportScreenTest : public ShellTest {
  protected:
   std::unique_ptr<ReportCanvas> open(ReportLook look = {2, false}) {
     auto screen = std::make_unique<ReportCanvas>(host, controller.themeStore(), queue, look, [this] { ++afterActions; },
                                                  [this] { ++repaints; });
-    screen->resize(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)));
+    screen->resize(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)));
     return screen;
   }
   static QStringList texts(const ReportCanvas& screen) {
@@ -430,7 +431,7 @@ TEST_F(ReportScreenTest, TheSwitchTheWipeButtonAndCloseAct) {
   // The switch sits at the right end of its row, on the label's line.
   const QPointF label = centreOf(*screen, "기념일 알림");
   ASSERT_GE(label.x(), 0);
-  tap(*screen, {390 * 2 - 60, label.y()});
+  tap(*screen, {kDesignWidth * 2 - 60, label.y()});
   EXPECT_TRUE(controller.themeStore().flag(ThemeStore::kToastOff));
   EXPECT_FALSE(screen->model().toastOn());
 
@@ -475,7 +476,7 @@ TEST_F(ReportScreenTest, PullingTheFormDownReadsTheReportAgain) {
 TEST_F(ReportScreenTest, DrawnAtTheKeyboardsScaleAndAppearance) {
   const auto render = [&](ReportLook look) {
     const auto screen = open(look);
-    QImage image(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
+    QImage image(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
     QPainter painter(&image);
     screen->paint(painter, image.rect());
     return image;
@@ -739,7 +740,7 @@ TEST(ShellPanel, ShowsWithThePickerTheAppChose) {
 
 TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.keyboard().relayout();
   const KeyboardView& view = window.controller().view();
@@ -763,7 +764,7 @@ TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.keyboard().relayout();
   const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
@@ -824,7 +825,7 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
 TEST(ShellWindow, TheWholeWindowShowsTheKeysTheKeyboardDraws) {
   for (const double scale : {1.0, 2.0}) {
     testing::TempDir dir;
-    KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, scale, {390, 844}});
+    KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, scale, kPhoneSize});
     window.show();
     window.keyboard().relayout();
     window.sync();
@@ -848,7 +849,7 @@ TEST(ShellWindow, TheWholeWindowShowsTheKeysTheKeyboardDraws) {
 
 TEST(ShellWindow, GettingTheFocusBackAppliesWhatTheAppChose) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "surface/design_size.h"
 #include "surface/key_popup.h"
 
 namespace fumblo {
@@ -101,10 +102,10 @@ TEST(CapLook, RimsOutlineFacesAndPopups) {
   rimmed.rim = DynamicColor(Color::hex(0x102030));
   const CapLook look = capLook(KeyCap{}, rimmed, Appearance::light, kWide);
   EXPECT_EQ(look.faceBorderWidth, 1);
-  const PopupLook popup = keyPopup({100, 100, 33, 47.75}, "ㅂ", rimmed, 390, Appearance::light);
+  const PopupLook popup = keyPopup({100, 100, 33, 47.75}, "ㅂ", rimmed, kDesignWidth, Appearance::light);
   EXPECT_EQ(popup.strokeWidth, 1);
   EXPECT_TRUE(popup.stroke);
-  EXPECT_FALSE(keyPopup({100, 100, 33, 47.75}, "ㅂ", theme("sky", "jelly"), 390, Appearance::light).stroke);
+  EXPECT_FALSE(keyPopup({100, 100, 33, 47.75}, "ㅂ", theme("sky", "jelly"), kDesignWidth, Appearance::light).stroke);
 }
 
 TEST(CapLook, ClearCapsShowADropWhenUp) {
@@ -128,7 +129,7 @@ TEST(CapLook, IconsSitRightWithTheMascotPad) {
 TEST(KeyPopupLook, BubblesRiseAndStayInside) {
   const KBTheme mint = theme("mint", "jelly");
   // Second row, leftmost key: a bubble with a neck, pushed right to x 2.
-  const PopupLook left = keyPopup({3, 66.75, 33, 47.75}, "ㅁ", mint, 390, Appearance::light);
+  const PopupLook left = keyPopup({3, 66.75, 33, 47.75}, "ㅁ", mint, kDesignWidth, Appearance::light);
   ASSERT_GT(left.outline.size(), 1u);
   EXPECT_EQ(left.outline.front().kind, PathCommand::Kind::move);
   EXPECT_EQ(left.outline.back().kind, PathCommand::Kind::close);
@@ -142,14 +143,14 @@ TEST(KeyPopupLook, BubblesRiseAndStayInside) {
   EXPECT_DOUBLE_EQ(minX, 2);
   EXPECT_DOUBLE_EQ(left.label.fontSize, 0.78 * 47.75);
   // Rightmost: ends 2 points from the right edge.
-  const PopupLook right = keyPopup({354, 66.75, 33, 47.75}, "ㅣ", mint, 390, Appearance::light);
+  const PopupLook right = keyPopup({354, 66.75, 33, 47.75}, "ㅣ", mint, kDesignWidth, Appearance::light);
   maxX = -1e9;
   for (const auto& c : right.outline) {
     for (const Point& p : c.points) maxX = std::max(maxX, p.x);
   }
   EXPECT_DOUBLE_EQ(maxX, 388);
   // Top row: no room for a neck, a rounded rectangle over the key.
-  const PopupLook top = keyPopup({3, 8, 33, 47.75}, "ㅂ", mint, 390, Appearance::light);
+  const PopupLook top = keyPopup({3, 8, 33, 47.75}, "ㅂ", mint, kDesignWidth, Appearance::light);
   ASSERT_EQ(top.outline.size(), 1u);
   EXPECT_EQ(top.outline[0].kind, PathCommand::Kind::roundedRect);
   EXPECT_DOUBLE_EQ(top.outline[0].rect.y, 8 + 47.75 - (8 + 47.75 - 2));

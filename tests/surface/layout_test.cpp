@@ -33,12 +33,12 @@ TEST_F(ViewTest, LaysOutAPhoneSizedKeyboard) {
 }
 
 TEST(Layout, ShortViewsAndCrowdedRowsRunPastTheEdges) {
-  const auto frames = layoutFrames(rowsFor(Page::hangul, true), {390, 100});
+  const auto frames = layoutFrames(rowsFor(Page::hangul, true), {kDesignWidth, 100});
   EXPECT_EQ(frames.front().height, 30);
   EXPECT_GT(frames.back().maxY(), 100);
 
   const std::vector<Row> crowded{{{"a", 4}, {"b", 4}, {"c", 3}, {"F", 1, true}}};
-  const auto row = layoutFrames(crowded, {390, 236});
+  const auto row = layoutFrames(crowded, kDesignSize);
   EXPECT_NEAR(row[3].width, 33, 1e-9);  // one unit at least
   EXPECT_NEAR(row[0].x, 3, 1e-9);       // starts at the margin
   EXPECT_GT(row[3].maxX(), 387);

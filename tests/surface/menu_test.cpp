@@ -89,7 +89,7 @@ TEST_F(MenuTest, TheStatusLineOpensTheReport) {
 }
 
 TEST_F(MenuTest, AShortKeyboardStillGetsA120PointPanel) {
-  view.layoutSubviews({390, 150});
+  view.layoutSubviews({kDesignWidth, 150});
   openMenu();
   EXPECT_EQ(view.menu().panel().height, 120);
   EXPECT_EQ(view.menu().chips().size(), 10u);

@@ -6,13 +6,14 @@
 #include "platform/memory_preferences.h"
 #include "platform/memory_text_document.h"
 #include "platform/resources.h"
+#include "surface/design_size.h"
 
 namespace fumblo {
 
 // A whole keyboard with nothing outside it: a virtual clock, an in-memory
 // field and suites, recorded feedback. For tools, benchmarks and fuzzing.
 struct HeadlessKeyboard {
-  explicit HeadlessKeyboard(Size size = {390, 236}) {
+  explicit HeadlessKeyboard(Size size = kDesignSize) {
     controller.viewDidLoad();
     controller.view().layoutSubviews(size);
     controller.viewWillLayoutSubviews();

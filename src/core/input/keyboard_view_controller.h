@@ -14,6 +14,7 @@
 #include "learn/learner.h"
 #include "platform/graphemes.h"
 #include "report/report_host.h"
+#include "surface/design_size.h"
 #include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 
@@ -30,7 +31,7 @@ struct ControllerStats {
 // host after every keystroke with the fewest deletions and one insertion.
 class KeyboardViewController final : public KeyboardViewDelegate {
  public:
-  static constexpr double kKeyboardHeight = 236;
+  static constexpr double kKeyboardHeight = kDesignHeight;
   static constexpr double kReportHeight = 330;
   static inline const std::string kResetDoneKey = "fe.resetDone";
 
