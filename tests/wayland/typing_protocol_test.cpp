@@ -3,7 +3,6 @@
 // the input-method protocol, against a field that applies requests at once
 // but keys later (as GTK does) and answers with its surrounding text.
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <map>
@@ -15,6 +14,7 @@
 #include "platform/graphemes.h"
 #include "platform/memory_preferences.h"
 #include "platform/resources.h"
+#include "platform/utf8.h"
 #include "surface/key_ids.h"
 #include "platform/manual_queue.h"
 #include "wayland/input_method_document.h"
@@ -26,11 +26,7 @@ namespace fumblo {
 namespace {
 
 // The length in bytes of text's last code point.
-size_t utf8LastCodePoint(const std::string& text) {
-  auto end = static_cast<int32_t>(text.size());
-  U8_BACK_1(reinterpret_cast<const uint8_t*>(text.data()), 0, end);
-  return text.size() - static_cast<size_t>(end);
-}
+size_t utf8LastCodePoint(const std::string& text) { return text.size() - previousCodePointStart(text, text.size()); }
 
 // The keysym a program reads for a key of a keymap text.
 class CompiledKeymap {
@@ -211,15 +207,8 @@ TEST(KeyOutbox, AKeyChangesMeaningOnlyLongAfterItsLastPress) {
     sink.compositorCatchesUp();
     queue.advance(KeyOutbox::kKeymapSettle);
   };
-  const auto utf8 = [](char32_t c) {
-    std::string text(4, '\0');
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(text.data(), length, c);
-    text.resize(static_cast<size_t>(length));
-    return text;
-  };
   std::vector<std::string> characters;
-  for (size_t i = 0; i < Keymap::sharedKeys(); ++i) characters.push_back(utf8(U'가' + static_cast<char32_t>(i)));
+  for (size_t i = 0; i < Keymap::sharedKeys(); ++i) characters.push_back(utf8Of(U'가' + static_cast<char32_t>(i)));
   sink.compositorCatchesUp();
   queue.advance(KeyOutbox::kKeymapSettle);
   // 가, the least recent, is pressed once its keymap settled.
@@ -1155,11 +1144,7 @@ struct BlindField : KeySink {
       return;
     }
     if (Graphemes().boundaries(text).size() - 1 >= maxCharacters) return;
-    const auto c = static_cast<UChar32>(keysym >= 0x01000000 ? keysym - 0x01000000 : keysym);
-    char bytes[4];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, c);
-    text.append(bytes, static_cast<size_t>(length));
+    appendUtf8(text, static_cast<char32_t>(keysym >= 0x01000000 ? keysym - 0x01000000 : keysym));
   }
   void whenHandled(std::function<void()> done) override { done(); }
   std::string text;

@@ -1,10 +1,10 @@
 #include "input/keyboard_view_controller.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 #include "surface/panel_height.h"
@@ -33,11 +33,9 @@ bool endsWith(std::string_view text, std::string_view tail) {
 }
 
 bool isWhitespace(std::string_view character) {
-  if (character.empty()) return false;
-  UChar32 c = 0;
-  int32_t i = 0;
-  U8_NEXT(character.data(), i, static_cast<int32_t>(character.size()), c);
-  return c >= 0 && u_isUWhiteSpace(c);
+  size_t at = 0;
+  const auto c = nextCodePoint(character, at);
+  return c && u_isUWhiteSpace(static_cast<UChar32>(*c));
 }
 
 std::string lastBytes(std::string_view text, size_t n) {
