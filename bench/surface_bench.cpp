@@ -135,7 +135,7 @@ BENCHMARK(BM_KeyFiredWithModel);
 
 void BM_CapLooksForAPage(benchmark::State& state) {
   Surface s(Page::hangul);
-  const char* caps[] = {"jelly", "round", "clear", "clay"};
+  const CapShape caps[] = {CapShape::jelly, CapShape::round, CapShape::clear, CapShape::clay};
   s.view.applyTheme(KBTheme::find("coral", caps[state.range(0)]));
   for (auto _ : state) {
     for (size_t k = 0; k < s.view.keys().size(); ++k) benchmark::DoNotOptimize(s.view.capLookAt(k));

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   for (const KBTheme& theme : KBTheme::all()) {
     if (theme.group == "color") {
       for (const auto& [cap, capName] : KBTheme::caps()) {
-        if (!render(KBTheme::find(theme.id, cap), theme.id + "_" + cap)) return 1;
+        if (!render(KBTheme::find(theme.id, cap), theme.id + "_" + capShapeId(cap))) return 1;
       }
     } else if (!render(theme, theme.id)) {
       return 1;

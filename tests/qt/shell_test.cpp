@@ -73,7 +73,7 @@ class ShellTest : public ::testing::Test {
     const QColor q = toQColor(b);
     return std::abs(a.red() - q.red()) + std::abs(a.green() - q.green()) + std::abs(a.blue() - q.blue());
   }
-  void apply(const std::string& theme, const std::string& cap = "jelly") {
+  void apply(const std::string& theme, CapShape cap = CapShape::jelly) {
     controller.themeStore().save(theme);
     controller.themeStore().saveCap(cap);
     controller.viewWillAppear();
@@ -240,7 +240,7 @@ TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
   blue.fill(QColor(0, 0, 255));
   for (const auto& [id, cap] : KBTheme::caps()) {
     for (const KBTheme& theme : KBTheme::colors()) {
-      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + id + ".jpg")).string()));
+      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + capShapeId(id) + ".jpg")).string()));
     }
   }
   ManualQueue queue;
@@ -546,7 +546,7 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   bridge.chooseTheme("oled");
   EXPECT_EQ(chosen(), QStringList{"oled"});
   bridge.setCapIndex(1);
-  EXPECT_EQ(store.capId(), "round");
+  EXPECT_EQ(store.capId(), CapShape::round);
   EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
   // The smart picker: off until the switch turns it on, in the shared store.
   QQuickItem* smart = findItem(window->contentItem(), "smartPicking");

@@ -18,7 +18,7 @@ class ToastTest : public ::testing::Test {
 };
 
 TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
-  toast.show(kDesignWidth, KBTheme::find("mint", "jelly"), "기념일", "22번 고쳤어요");
+  toast.show(kDesignWidth, KBTheme::find("mint", CapShape::jelly), "기념일", "22번 고쳤어요");
   ToastLook look = toast.look(Appearance::light);
   EXPECT_EQ(look.pill, (Rect{25, 3, 340, 50}));
   EXPECT_EQ(look.border, Color::hex(0x2CAABE));
@@ -28,7 +28,7 @@ TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
 
   resources.add("space_logo");
   resources.add("deco_oled");
-  toast.show(300, KBTheme::find("oled", "jelly"), "a", "b");
+  toast.show(300, KBTheme::find("oled", CapShape::jelly), "a", "b");
   look = toast.look(Appearance::light);
   EXPECT_EQ(look.pill, (Rect{15, 3, 270, 50}));
   EXPECT_EQ(look.border, Color::hex(0x1A1A1E));  // no accent: the function-key colour

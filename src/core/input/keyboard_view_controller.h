@@ -95,6 +95,9 @@ class KeyboardViewController final : public KeyboardViewDelegate {
  private:
   // Key handling.
   void dispatchKey(const std::string& id, Point at, const std::string& raw);
+  // id: the key's own id, which names an emoji tab's group.
+  void pressFunctionKey(keyid::FunctionKey key, const std::string& id);
+  void pressShift();
   // Runs one of the keyboard's own edits of the field: checks for changes
   // made behind its back first, marks where the field stands after.
   void ownEdit(const std::function<void()>& edit);
