@@ -14,6 +14,7 @@
 #include "support/memory_preferences.h"
 #include "support/memory_text_document.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace {
@@ -28,11 +29,11 @@ struct Scene {
   DirectoryResources resources{FUMBLO_SOURCE_RESOURCES};
   KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
   SurfacePainter painter{resources};
-  QImage image{390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied};
+  QImage image{static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied};
 
-  explicit Scene(const char* theme, const char* cap) {
+  Scene(const char* theme, CapShape cap) {
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.themeStore().save(theme);
     controller.themeStore().saveCap(cap);
     controller.viewWillAppear();
@@ -52,16 +53,18 @@ struct Scene {
 };
 
 void BM_PaintKeyboard(benchmark::State& state) {
-  const char* themes[][2] = {{"default", "jelly"}, {"mint", "round"}, {"coral", "clear"}, {"winter", "jelly"}};
-  Scene scene(themes[state.range(0)][0], themes[state.range(0)][1]);
+  const std::pair<const char*, CapShape> themes[] = {
+      {"default", CapShape::jelly}, {"mint", CapShape::round}, {"coral", CapShape::clear}, {"winter", CapShape::jelly}};
+  const auto& [theme, cap] = themes[state.range(0)];
+  Scene scene(theme, cap);
   scene.paint(true);  // warm the shadow, picture and glyph caches, as a running keyboard has them
   for (auto _ : state) scene.paint(true);
-  state.SetLabel(std::string(themes[state.range(0)][0]) + "/" + themes[state.range(0)][1]);
+  state.SetLabel(std::string(theme) + "/" + capShapeId(cap));
 }
 BENCHMARK(BM_PaintKeyboard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAfterKeyDown(benchmark::State& state) {
-  Scene scene("coral", "jelly");
+  Scene scene("coral", CapShape::jelly);
   KeyboardView& view = scene.controller.view();
   const Rect f = view.keys()[*view.indexOf("ㅎ")].frame;
   scene.paint(true);

@@ -11,6 +11,7 @@
 #include "support/memory_preferences.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/keyboard_view.h"
 
 #include <filesystem>
@@ -32,7 +33,7 @@ struct Surface {
     view.setPage(page);
     view.setLetterPage(page);
     view.rebuild();
-    view.layoutSubviews({390, 236});
+    view.layoutSubviews(kDesignSize);
     view.setLearner(&learner);
     // A trained record: offsets on every key, confusions and a decided thumb.
     for (const Key& key : view.keys()) {
@@ -136,7 +137,7 @@ BENCHMARK(BM_KeyFiredWithModel);
 
 void BM_CapLooksForAPage(benchmark::State& state) {
   Surface s(Page::hangul);
-  const char* caps[] = {"jelly", "round", "clear", "clay"};
+  const CapShape caps[] = {CapShape::jelly, CapShape::round, CapShape::clear, CapShape::clay};
   s.view.applyTheme(KBTheme::find("coral", caps[state.range(0)]));
   for (auto _ : state) {
     for (size_t k = 0; k < s.view.keys().size(); ++k) benchmark::DoNotOptimize(s.view.capLookAt(k));

@@ -12,6 +12,7 @@
 #include "widgets/keyboard_window.h"
 #include "qtplatform/resource_locations.h"
 #include "qtplatform/stop_signals.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 #include "theme/kb_theme.h"
 
@@ -33,9 +34,14 @@ bool isThemeId(const std::string& id) {
   return std::any_of(themes.begin(), themes.end(), [&](const KBTheme& t) { return t.id == id; });
 }
 
-bool isCapId(const std::string& id) {
+// The shape of an id a user may choose.
+std::optional<CapShape> choosableCap(const std::string& id) {
+  const auto shape = capShapeNamed(id);
   const auto& caps = KBTheme::caps();
-  return std::any_of(caps.begin(), caps.end(), [&](const auto& cap) { return cap.first == id; });
+  if (!shape || std::none_of(caps.begin(), caps.end(), [&](const auto& cap) { return cap.first == *shape; })) {
+    return std::nullopt;
+  }
+  return shape;
 }
 
 std::string themeIds() {
@@ -46,7 +52,7 @@ std::string themeIds() {
 
 std::string capIds() {
   std::string out;
-  for (const auto& cap : KBTheme::caps()) out += (out.empty() ? "" : ", ") + cap.first;
+  for (const auto& cap : KBTheme::caps()) out += (out.empty() ? "" : ", ") + capShapeId(cap.first);
   return out;
 }
 
@@ -91,7 +97,8 @@ int main(int argc, char** argv) {
   if (parser.isSet(theme) && !isThemeId(parser.value(theme).toStdString())) {
     return refuse("--theme takes one of " + themeIds() + "; there is no theme \"" + parser.value(theme).toStdString() + "\"");
   }
-  if (parser.isSet(cap) && !isCapId(parser.value(cap).toStdString())) {
+  std::optional<CapShape> chosenCap;
+  if (parser.isSet(cap) && !(chosenCap = choosableCap(parser.value(cap).toStdString()))) {
     return refuse("--cap takes one of " + capIds() + "; there is no cap \"" + parser.value(cap).toStdString() + "\"");
   }
   double chosenScale = 0;
@@ -111,7 +118,7 @@ int main(int argc, char** argv) {
     options.scale = chosenScale;
   } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
-    options.scale = std::clamp(std::min(available.height() * 0.9 / 844, available.width() * 0.9 / 390), 0.5, 2.0);
+    options.scale = std::clamp(std::min(available.height() * 0.9 / kPhoneSize.height, available.width() * 0.9 / kPhoneSize.width), 0.5, 2.0);
   }
   if (options.scale <= 0) options.scale = 1;
 
@@ -121,7 +128,7 @@ int main(int argc, char** argv) {
   KeyboardViewController& controller = window.controller();
   const ThemeStore& store = controller.themeStore();
   if (parser.isSet(theme)) store.save(parser.value(theme).toStdString());
-  if (parser.isSet(cap)) store.saveCap(parser.value(cap).toStdString());
+  if (chosenCap) store.saveCap(*chosenCap);
   if (parser.isSet(theme) || parser.isSet(cap)) controller.viewWillAppear();
   KeyboardView& view = controller.view();
   if (parser.isSet(dark)) window.appearanceButton().setChecked(true);

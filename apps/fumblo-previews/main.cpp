@@ -14,6 +14,7 @@
 #include "support/memory_preferences.h"
 #include "support/memory_text_document.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 
 int main(int argc, char** argv) {
   using namespace fumblo;
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
     RecordingFeedback feedback;
     KeyboardViewController controller({queue, document, preferences, feedback, resources});
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.view().applyTheme(theme);
     for (const auto& [file, scale] : {std::pair{"theme_" + name, 2.0}, std::pair{"kprev_" + name, 0.6}}) {
-      QImage image(static_cast<int>(390 * scale), static_cast<int>(236 * scale), QImage::Format_ARGB32_Premultiplied);
+      QImage image(static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale), QImage::Format_ARGB32_Premultiplied);
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
       p.setRenderHint(QPainter::TextAntialiasing);
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   for (const KBTheme& theme : KBTheme::all()) {
     if (theme.group == "color") {
       for (const auto& [cap, capName] : KBTheme::caps()) {
-        if (!render(KBTheme::find(theme.id, cap), theme.id + "_" + cap)) return 1;
+        if (!render(KBTheme::find(theme.id, cap), theme.id + "_" + capShapeId(cap))) return 1;
       }
     } else if (!render(theme, theme.id)) {
       return 1;

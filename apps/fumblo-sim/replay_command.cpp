@@ -8,6 +8,7 @@
 #include "fumblo-sim/number_option.h"
 #include "fumblo-sim/replay_session.h"
 #include "platform/log.h"
+#include "surface/design_size.h"
 
 namespace fumblo::sim {
 namespace {
@@ -39,7 +40,7 @@ int fail(const std::string& message) {
 int replayCommand(const Args& args, std::ostream& out) {
   std::optional<std::string> script, dataDir;
   std::string now = "2026-01-01T09:00:00";
-  Size size{390, 236};
+  Size size = kDesignSize;
   std::optional<PickerChoice> picker;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

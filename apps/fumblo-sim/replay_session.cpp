@@ -265,7 +265,7 @@ nlohmann::json ReplaySession::state() const {
       {"menuStatus", view.menuStatus()},
       {"banner", banner},
       {"theme", view.theme().id},
-      {"cap", view.theme().cap},
+      {"cap", capShapeId(view.theme().cap)},
       {"learn", learn},
       {"report", report},
   };

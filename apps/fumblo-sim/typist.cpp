@@ -20,12 +20,13 @@
 #include "support/memory_text_document.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::sim {
 namespace {
 
-constexpr Size kView{390, 236};
+constexpr Size kView = kDesignSize;
 constexpr int64_t kWindow = 500;
 constexpr int kMaxBackspaces = 40;
 constexpr TouchId kFinger = 1;

@@ -198,7 +198,7 @@ Page {
                                 Rectangle {
                                     // The preview, its shadow and the green outline of the chosen card.
                                     Layout.fillWidth: true
-                                    Layout.preferredHeight: (form.width - 20) * 236 / 390
+                                    Layout.preferredHeight: (form.width - 20) * app.previewAspect
                                     Layout.preferredWidth: form.width - 20
                                     radius: 10
                                     color: "#12000000"

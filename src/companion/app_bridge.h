@@ -11,6 +11,7 @@
 #include "learn/day_formatter.h"
 #include "platform/main_queue.h"
 #include "platform/resources.h"
+#include "surface/design_size.h"
 
 namespace fumblo {
 
@@ -21,7 +22,7 @@ class ReportBridge;
 struct AppSetting {
   AppModel::Place place = AppModel::Place::desktop;
   std::string phoshScript = "/usr/share/fumblo/phosh/register-phosh-osk";
-  QSize windowSize{390, 844};
+  QSize windowSize = QSizeF(kPhoneSize.width, kPhoneSize.height).toSize();
   bool dark = false;
 };
 
@@ -42,6 +43,8 @@ class AppBridge final : public QObject {
   // The guide's sections: {id, title, steps}, where the app runs first.
   Q_PROPERTY(QVariantList guide READ guide CONSTANT)
   Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
+  // A theme preview's height for its width: the keyboard's designed shape.
+  Q_PROPERTY(double previewAspect READ previewAspect CONSTANT)
   Q_PROPERTY(bool dark READ dark CONSTANT)
   Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
   Q_PROPERTY(QString learningText READ learningText CONSTANT)
@@ -76,6 +79,7 @@ class AppBridge final : public QObject {
   QStringList setupSteps() const;
   QVariantList guide() const;
   QSize windowSize() const { return setting_.windowSize; }
+  static double previewAspect() { return kDesignHeight / kDesignWidth; }
   bool dark() const { return setting_.dark; }
   QString versionLine() const { return QString::fromStdString(AppModel::versionLine()); }
   QString learningText() const { return QString::fromStdString(AppModel::learningText()); }

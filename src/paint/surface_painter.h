@@ -55,7 +55,7 @@ class SurfacePainter {
   // Cap bodies as device-pixel images, by everything the body depends on:
   // theme, cap shape, dark or not, width, height, special, down, accent,
   // scale and the pixel phase.
-  using BodyKey = std::tuple<std::string, std::string, bool, double, double, bool, bool, bool, double, double, double>;
+  using BodyKey = std::tuple<std::string, CapShape, bool, double, double, bool, bool, bool, double, double, double>;
   mutable std::map<BodyKey, QImage> bodies_;
   // Texts as device-pixel images, by text, font family, weight, size, least
   // scale, colour, alignment, frame width and height, scale, dots per inch

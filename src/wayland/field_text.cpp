@@ -1,37 +1,28 @@
 #include "wayland/field_text.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 
+#include "platform/hangul_characters.h"
 #include "platform/text_document.h"
+#include "platform/utf8.h"
 
 namespace fumblo {
 
 std::u32string codePoints(std::string_view text) {
   std::u32string out;
-  int32_t i = 0;
-  const auto length = static_cast<int32_t>(text.size());
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(text.data(), i, length, c);
-    out += static_cast<char32_t>(c < 0 ? 0xFFFD : c);
-  }
+  for (size_t at = 0; at < text.size();) out += nextCodePoint(text, at).value_or(U'\uFFFD');
   return out;
 }
 
 size_t utf8Prefix(std::string_view text, size_t count) {
-  int32_t i = 0;
-  const auto length = static_cast<int32_t>(text.size());
-  for (size_t n = 0; n < count && i < length; ++n) U8_FWD_1(text.data(), i, length);
-  return static_cast<size_t>(i);
+  size_t at = 0;
+  for (size_t n = 0; n < count && at < text.size(); ++n) nextCodePoint(text, at);
+  return at;
 }
 
 bool composable(std::string_view grapheme) {
-  const std::u32string points = codePoints(grapheme);
-  if (points.size() != 1) return false;
-  const char32_t c = points[0];
-  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E);
+  const auto c = onlyCodePoint(grapheme);
+  return c && (isHangulSyllable(*c) || isCompatibilityJamo(*c));
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "wayland/key_outbox.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
+
+#include "platform/utf8.h"
 
 namespace fumblo {
 
@@ -11,13 +11,9 @@ KeyOutbox::KeyOutbox(KeySink& sink, MainQueue& queue) : sink_(sink), queue_(queu
 KeyOutbox::~KeyOutbox() { *alive_ = false; }
 
 void KeyOutbox::type(std::string_view utf8) {
-  int32_t i = 0;
-  const auto length = static_cast<int32_t>(utf8.size());
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(utf8.data(), i, length, c);
-    if (c < 0) continue;  // not UTF-8: nothing to type
-    pending_.emplace_back(Character{static_cast<char32_t>(c)});
+  for (size_t at = 0; at < utf8.size();) {
+    // What is not UTF-8 types nothing.
+    if (const auto c = nextCodePoint(utf8, at)) pending_.emplace_back(Character{*c});
   }
   flush();
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/hangul_characters.h"
+
 namespace fumblo {
 namespace {
 
@@ -51,11 +53,11 @@ constexpr std::array kHomes{
 constexpr std::array<uint32_t, 22> kShared{84,  86,  89,  124, 183, 184, 185, 186, 187, 188, 189,
                                            190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 240};
 
-// The keysym that types c. Compatibility jamo (U+3131..U+318E) get their
+// The keysym that types c. Compatibility jamo get their
 // Unicode keysym: the legacy Hangul keysyms that XKB would choose reach X
 // programs as conjoining jamo, another character.
 xkb_keysym_t keysymFor(char32_t c) {
-  if (c >= 0x3131 && c <= 0x318E) return 0x1000000 + static_cast<xkb_keysym_t>(c);
+  if (isCompatibilityJamo(c)) return 0x1000000 + static_cast<xkb_keysym_t>(c);
   return xkb_utf32_to_keysym(static_cast<uint32_t>(c));
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "paint/touch_routing.h"
+#include "surface/design_size.h"
 #include "widgets/field_hints.h"
 
 namespace fumblo {
@@ -72,7 +73,7 @@ void KeyboardPanel::hidePanel() {
 }
 
 void KeyboardPanel::place() {
-  const QRect area = screen_ ? screen_->availableGeometry() : QRect(0, 0, 390, 844);
+  const QRect area = screen_ ? screen_->availableGeometry() : QRectF(0, 0, kPhoneSize.width, kPhoneSize.height).toRect();
   // One point is one device-independent pixel.
   const int height = static_cast<int>(std::lround(controller().keyboardHeight()));
   const QRect wanted(area.x(), area.y() + area.height() - height, area.width(), height);

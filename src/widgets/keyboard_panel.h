@@ -10,9 +10,9 @@
 
 #include "host/keyboard_host.h"
 #include "input/keyboard_view_controller.h"
+#include "widgets/qt_field_document.h"
 #include "paint/keyboard_canvas.h"
 #include "qtplatform/qt_main_queue.h"
-#include "widgets/input_method_document.h"
 
 namespace fumblo {
 
@@ -30,7 +30,7 @@ class KeyboardPanel final : public QRasterWindow {
   ~KeyboardPanel() override;
 
   KeyboardViewController& controller() { return host_.controller(); }
-  InputMethodDocument& document() { return document_; }
+  QtFieldDocument& document() { return document_; }
 
   // Types into field from now on, showing the panel at the bottom of screen.
   void showFor(QObject* field, QScreen* screen);
@@ -53,7 +53,7 @@ class KeyboardPanel final : public QRasterWindow {
   void place();
 
   QtMainQueue queue_;
-  InputMethodDocument document_;
+  QtFieldDocument document_;
   KeyboardHost host_;
   KeyboardCanvas canvas_;
   QPointer<QScreen> screen_;

@@ -8,6 +8,7 @@
 #include "host/keyboard_host.h"
 #include "input/keyboard_view_controller.h"
 #include "qtplatform/qt_main_queue.h"
+#include "surface/design_size.h"
 #include "widgets/keyboard_widget.h"
 #include "widgets/plain_text_document.h"
 #include "widgets/report_widget.h"
@@ -22,7 +23,7 @@ class KeyboardWindow final : public QWidget {
     std::filesystem::path dataDir;
     std::vector<std::filesystem::path> resourceDirs;
     double scale = 1;               // pixels per point
-    Size phone{390, 844};
+    Size phone = kPhoneSize;
   };
 
   explicit KeyboardWindow(const Options& options);

@@ -32,7 +32,7 @@ TEST_F(AppModelTest, NothingStoredChoosesCreamAndJelly) {
   const AppModel app(store);
   EXPECT_TRUE(app.isChosen("default"));
   EXPECT_EQ(KBTheme::colors().front().name, "크림");
-  EXPECT_EQ(app.capId(), "jelly");
+  EXPECT_EQ(app.capId(), CapShape::jelly);
   EXPECT_EQ(KBTheme::caps().front().second, "젤리");
   EXPECT_EQ(AppModel::themes("color").size(), 10u);
   EXPECT_EQ(AppModel::themes("retro").front().id, "cherry");
@@ -40,11 +40,11 @@ TEST_F(AppModelTest, NothingStoredChoosesCreamAndJelly) {
 
 TEST_F(AppModelTest, ACapChangesOnlyTheColourPreviews) {
   AppModel app(store);
-  const KBTheme mint = KBTheme::find("mint", "jelly");
-  const KBTheme cherry = KBTheme::find("cherry", "jelly");
+  const KBTheme mint = KBTheme::find("mint", CapShape::jelly);
+  const KBTheme cherry = KBTheme::find("cherry", CapShape::jelly);
   EXPECT_EQ(app.previewName(mint), "theme_mint_jelly");
-  app.chooseCap("round");
-  EXPECT_EQ(store.capId(), "round");
+  app.chooseCap(CapShape::round);
+  EXPECT_EQ(store.capId(), CapShape::round);
   EXPECT_EQ(app.previewName(mint), "theme_mint_round");
   EXPECT_EQ(app.previewName(cherry), "theme_cherry");
   EXPECT_TRUE(app.isChosen("default"));
@@ -56,7 +56,7 @@ TEST_F(AppModelTest, TappingACardStoresTheThemeAndMovesTheMark) {
   EXPECT_EQ(store.currentId(), "oled");
   EXPECT_TRUE(app.isChosen("oled"));
   EXPECT_FALSE(app.isChosen("default"));
-  EXPECT_EQ(store.capId(), "jelly");
+  EXPECT_EQ(store.capId(), CapShape::jelly);
 }
 
 TEST(AppAndKeyboard, TwoProcessesShareTheSettings) {
@@ -70,7 +70,7 @@ TEST(AppAndKeyboard, TwoProcessesShareTheSettings) {
     const ThemeStore store(preferences, clock);
     AppModel app(store);
     app.chooseTheme("lavender");
-    app.chooseCap("clay");
+    app.chooseCap(CapShape::clay);
     store.requestReset();
     ::_exit(0);
   }
@@ -89,7 +89,7 @@ TEST(AppAndKeyboard, TwoProcessesShareTheSettings) {
   keyboard.viewDidLoad();
   keyboard.viewWillAppear();
   EXPECT_EQ(keyboard.view().theme().id, "lavender");
-  EXPECT_EQ(keyboard.view().theme().cap, "clay");
+  EXPECT_EQ(keyboard.view().theme().cap, CapShape::clay);
   EXPECT_EQ(keyboard.learner().data.fixes, 0);  // the wipe was carried out
   keyboard.learner().data.fixes = 5;
   keyboard.viewWillDisappear();

@@ -2,12 +2,11 @@
 // edits, cursor moves, context behaviours and the life cycle. After every
 // step: no counter is negative, the host text stays valid UTF-8, and the text
 // before the cursor ends with the word being composed unless the host changed it.
-#include <unicode/utf8.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "support/headless_keyboard.h"
 #include "surface/key_ids.h"
 
@@ -27,17 +26,6 @@ class Reader {
   size_t size_;
   size_t at_ = 0;
 };
-
-bool validUtf8(const std::string& s) {
-  int32_t i = 0;
-  const auto n = static_cast<int32_t>(s.size());
-  while (i < n) {
-    UChar32 c = 0;
-    U8_NEXT(s.data(), i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -68,7 +56,7 @@ void check(const KeyboardViewController& controller, const MemoryTextDocument& d
       }
     }
   }
-  if (!validUtf8(document.text())) std::abort();
+  if (!isValidUtf8(document.text())) std::abort();
   if (!hostChanged && !endsWith(document.textBeforeCursor(), controller.shown())) std::abort();
 }
 

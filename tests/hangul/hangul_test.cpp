@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/utf8.h"
+
 namespace fumblo::hangul {
 namespace {
 
@@ -70,9 +72,7 @@ TEST(Decompose, RefusesWhatNoKeyTypes) {
 
 TEST(Decompose, EverySyllableRoundTrips) {
   for (char32_t u = 0xAC00; u <= 0xD7A3; ++u) {
-    const std::string syllable{static_cast<char>(0xE0 | (u >> 12)),
-                               static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                               static_cast<char>(0x80 | (u & 0x3F))};
+    const std::string syllable = utf8Of(u);
     const auto tokens = decompose(syllable);
     ASSERT_TRUE(tokens.has_value()) << static_cast<uint32_t>(u);
     ASSERT_GE(tokens->size(), 2u);

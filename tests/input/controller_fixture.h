@@ -13,6 +13,7 @@
 #include "support/memory_text_document.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 
 namespace fumblo::testing {
 
@@ -21,7 +22,7 @@ class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() {
     controller.viewDidLoad();
-    controller.view().layoutSubviews({390, 236});
+    controller.view().layoutSubviews(kDesignSize);
     controller.viewWillLayoutSubviews();
     controller.viewWillAppear();
   }

@@ -8,10 +8,10 @@ namespace {
 
 TEST_F(ControllerTest, AppearingAppliesTheStoredThemeAndCap) {
   controller.themeStore().save("mint");
-  controller.themeStore().saveCap("round");
+  controller.themeStore().saveCap(CapShape::round);
   controller.viewWillAppear();
   EXPECT_EQ(controller.view().theme().id, "mint");
-  EXPECT_EQ(controller.view().theme().cap, "round");
+  EXPECT_EQ(controller.view().theme().cap, CapShape::round);
 }
 
 TEST_F(ControllerTest, TypingSavesTheRecordASecondLaterAndDisappearingAtOnce) {

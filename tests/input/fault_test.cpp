@@ -19,6 +19,7 @@
 #include "support/memory_text_document.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::testing {
@@ -33,7 +34,7 @@ bool typeALot(Preferences& preferences, int words) {
   NameSetResources resources;
   KeyboardViewController controller({queue, document, preferences, feedback, resources});
   controller.viewDidLoad();
-  controller.view().layoutSubviews({390, 236});
+  controller.view().layoutSubviews(kDesignSize);
   controller.viewWillAppear();
   std::string expected;
   for (int w = 0; w < words; ++w) {

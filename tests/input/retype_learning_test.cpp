@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input/controller_fixture.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo::testing {
@@ -76,7 +77,7 @@ TEST_F(RetypeTest, ADigitSkipsOnePositionOfTheBuffer) {
 
 TEST_F(RetypeTest, RetypingTheNearestKeyTakesAWrongPickBack) {
   const Rect b = frameOf("ㅂ");
-  const Point at{b.midX() / 390, b.midY() / 236};
+  const Point at{b.midX() / kDesignWidth, b.midY() / kDesignHeight};
   controller.keyPressed("ㅈ", at, "ㅂ");  // the picker chose ㅈ; ㅂ was nearest
   EXPECT_EQ(data().fixes, 1);
   EXPECT_EQ(todayFixes(), 1);

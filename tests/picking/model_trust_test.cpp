@@ -126,7 +126,7 @@ class EnglishPickerTest : public ViewTest {
     view.setPriors(nullptr, KeyPrior::shared(kModels / KeyPrior::kEnglishFileName, KeyPrior::Alphabet::english));
     view.setPage(Page::english);
     view.rebuild();
-    view.layoutSubviews({390, 236});
+    view.layoutSubviews(kDesignSize);
   }
   std::string picked(Point p) const { return view.keys()[view.pick(p)->index].id; }
   Point between(const std::string& a, const std::string& b) const {
@@ -173,12 +173,12 @@ class EnglishModelSettingTest : public ControllerTest {
     if (!english.empty()) models.addModel(KeyPrior::kEnglishFileName, english);
     other = std::make_unique<KeyboardViewController>(KeyboardServices{queue, document, preferences, feedback, models});
     other->viewDidLoad();
-    other->view().layoutSubviews({390, 236});
+    other->view().layoutSubviews(kDesignSize);
     other->viewWillAppear();
     EXPECT_TRUE(other->view().prior());  // the Korean page keeps its model
     other->view().setPage(Page::english);
     other->view().rebuild();
-    other->view().layoutSubviews({390, 236});
+    other->view().layoutSubviews(kDesignSize);
     return other->view().prior();
   }
   std::filesystem::path write(const std::string& name, const std::string& bytes) const {

@@ -228,7 +228,7 @@ TEST_F(SmartSettingTest, AMissingModelLeavesTheTouchToDecide) {
   KeyboardViewController other{{queue, document, preferences, feedback, none}};
   store.setFlag(ThemeStore::kSmartPick, true);
   other.viewDidLoad();
-  other.view().layoutSubviews({390, 236});
+  other.view().layoutSubviews(kDesignSize);
   other.viewWillAppear();
   EXPECT_EQ(other.view().picker(), PickerChoice::smart);
   EXPECT_FALSE(other.view().prior());

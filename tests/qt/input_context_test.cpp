@@ -23,6 +23,7 @@
 #include "support/memory_text_document.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/key_ids.h"
 
 namespace fumblo {
@@ -87,7 +88,7 @@ class KeyMap {
 // Touches on the shown panel, one finger at a time.
 class Panel {
  public:
-  Panel() : window_(panelWindow()), keys_(window_ ? window_->size() : QSize(390, 236)) {}
+  Panel() : window_(panelWindow()), keys_(window_ ? window_->size() : QSizeF(kDesignWidth, kDesignHeight).toSize()) {}
   explicit operator bool() const { return window_ && window_->isVisible(); }
 
   void tap(std::initializer_list<std::string> ids) {

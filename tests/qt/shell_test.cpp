@@ -33,6 +33,7 @@
 #include "widgets/keyboard_panel.h"
 #include "widgets/keyboard_widget.h"
 #include "widgets/keyboard_window.h"
+#include "surface/design_size.h"
 
 namespace fumblo {
 namespace {
@@ -42,7 +43,7 @@ class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
     controller.viewDidLoad();
-    widget.resize(390 * 2, 236 * 2);
+    widget.resize(static_cast<int>(kDesignWidth * 2), static_cast<int>(kDesignHeight * 2));
     widget.setScale(2);
     controller.viewWillAppear();
   }
@@ -75,7 +76,7 @@ class ShellTest : public ::testing::Test {
     const QColor q = toQColor(b);
     return std::abs(a.red() - q.red()) + std::abs(a.green() - q.green()) + std::abs(a.blue() - q.blue());
   }
-  void apply(const std::string& theme, const std::string& cap = "jelly") {
+  void apply(const std::string& theme, CapShape cap = CapShape::jelly) {
     controller.themeStore().save(theme);
     controller.themeStore().saveCap(cap);
     controller.viewWillAppear();
@@ -242,7 +243,7 @@ TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
   blue.fill(QColor(0, 0, 255));
   for (const auto& [id, cap] : KBTheme::caps()) {
     for (const KBTheme& theme : KBTheme::colors()) {
-      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + id + ".jpg")).string()));
+      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + capShapeId(id) + ".jpg")).string()));
     }
   }
   ManualQueue queue;
@@ -291,7 +292,7 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
         view.setAppearance(appearance);
         const Rect h = view.keys()[*view.indexOf("ㅎ")].frame;
         view.touchesBegan({{1, {h.midX(), h.midY()}}});  // one cap pressed too
-        QImage cached(390 * 3, 236 * 3, QImage::Format_ARGB32_Premultiplied);
+        QImage cached(static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied);
         QImage direct = cached;
         for (QImage* image : {&cached, &direct}) {
           image->setDevicePixelRatio(3);
@@ -306,7 +307,7 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
         {
           QPainter p(&direct);
           p.setRenderHint(QPainter::Antialiasing);
-          p.fillRect(QRectF(0, 0, 390, 236), toQColor(view.background()));
+          p.fillRect(QRectF(0, 0, kDesignWidth, kDesignHeight), toQColor(view.background()));
           for (size_t i = 0; i < view.keys().size(); ++i) {
             p.save();
             p.translate(view.keys()[i].frame.x, view.keys()[i].frame.y);
@@ -333,13 +334,13 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
   }
 }
 
-// The report screen at 2 pixels a point over the keyboard's 390 x 330 points.
+// The report screen at 2 pixels a point over the keyboard's width and 330 points.
 class ReportScreenTest : public ShellTest {
  protected:
   std::unique_ptr<ReportCanvas> open(ReportLook look = {2, false}) {
     auto screen = std::make_unique<ReportCanvas>(host, controller.themeStore(), queue, look, [this] { ++afterActions; },
                                                  [this] { ++repaints; });
-    screen->resize(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)));
+    screen->resize(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)));
     return screen;
   }
   static QStringList texts(const ReportCanvas& screen) {
@@ -433,7 +434,7 @@ TEST_F(ReportScreenTest, TheSwitchTheWipeButtonAndCloseAct) {
   // The switch sits at the right end of its row, on the label's line.
   const QPointF label = centreOf(*screen, "기념일 알림");
   ASSERT_GE(label.x(), 0);
-  tap(*screen, {390 * 2 - 60, label.y()});
+  tap(*screen, {kDesignWidth * 2 - 60, label.y()});
   EXPECT_TRUE(controller.themeStore().flag(ThemeStore::kToastOff));
   EXPECT_FALSE(screen->model().toastOn());
 
@@ -478,7 +479,7 @@ TEST_F(ReportScreenTest, PullingTheFormDownReadsTheReportAgain) {
 TEST_F(ReportScreenTest, DrawnAtTheKeyboardsScaleAndAppearance) {
   const auto render = [&](ReportLook look) {
     const auto screen = open(look);
-    QImage image(QSize(static_cast<int>(390 * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
+    QImage image(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
     QPainter painter(&image);
     screen->paint(painter, image.rect());
     return image;
@@ -552,7 +553,7 @@ TEST(AppScreen, ShowsTheCardsAndMovesTheMarkWithAChoice) {
   bridge.chooseTheme("oled");
   EXPECT_EQ(chosen(), QStringList{"oled"});
   bridge.setCapIndex(1);
-  EXPECT_EQ(store.capId(), "round");
+  EXPECT_EQ(store.capId(), CapShape::round);
   EXPECT_EQ(picker->property("currentText").toString(), "동글 타자기");
   // The smart picker: off until the switch turns it on, in the shared store.
   QQuickItem* smart = findItem(window->contentItem(), "smartPicking");
@@ -854,7 +855,7 @@ TEST(ShellPanel, ShowsWithThePickerTheAppChose) {
 
 TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.keyboard().relayout();
   const KeyboardView& view = window.controller().view();
@@ -878,7 +879,7 @@ TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
 
 TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.keyboard().relayout();
   const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
@@ -939,7 +940,7 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
 TEST(ShellWindow, TheWholeWindowShowsTheKeysTheKeyboardDraws) {
   for (const double scale : {1.0, 2.0}) {
     testing::TempDir dir;
-    KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, scale, {390, 844}});
+    KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, scale, kPhoneSize});
     window.show();
     window.keyboard().relayout();
     window.sync();
@@ -963,7 +964,7 @@ TEST(ShellWindow, TheWholeWindowShowsTheKeysTheKeyboardDraws) {
 
 TEST(ShellWindow, GettingTheFocusBackAppliesWhatTheAppChose) {
   testing::TempDir dir;
-  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, {390, 844}});
+  KeyboardWindow window({dir.path(), {FUMBLO_SOURCE_RESOURCES}, 1, kPhoneSize});
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

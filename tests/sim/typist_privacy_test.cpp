@@ -8,8 +8,10 @@
 
 #include "fumblo-sim/typist.h"
 #include "platform/graphemes.h"
+#include "platform/hangul_characters.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/temp_dir.h"
+#include "platform/utf8.h"
 
 namespace fumblo {
 namespace {
@@ -22,7 +24,8 @@ std::string readFile(const std::string& path) {
 }
 
 bool isSyllable(std::string_view ch) {
-  return ch.size() == 3 && static_cast<unsigned char>(ch[0]) >= 0xEA && static_cast<unsigned char>(ch[0]) <= 0xED;
+  const auto c = onlyCodePoint(ch);
+  return c && isHangulSyllable(*c);
 }
 
 TEST(Privacy, NoFragmentOfALongSessionIsStored) {

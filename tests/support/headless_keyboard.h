@@ -8,13 +8,14 @@
 #include "support/memory_text_document.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 
 namespace fumblo {
 
 // A whole keyboard with nothing outside it: a virtual clock, an in-memory
 // field and suites, recorded feedback. For tools, benchmarks and fuzzing.
 struct HeadlessKeyboard {
-  explicit HeadlessKeyboard(Size size = {390, 236}) {
+  explicit HeadlessKeyboard(Size size = kDesignSize) {
     controller.viewDidLoad();
     controller.view().layoutSubviews(size);
     controller.viewWillLayoutSubviews();

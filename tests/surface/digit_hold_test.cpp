@@ -89,7 +89,7 @@ TEST_F(DigitHoldTest, OffChangesNothing) {
   RecordingFeedback otherFeedback;
   KeyboardView untouched{otherQueue, otherFeedback, resources, store};
   untouched.rebuild();
-  untouched.layoutSubviews({390, 236});
+  untouched.layoutSubviews(kDesignSize);
   for (const Page page : {Page::hangul, Page::english}) {
     view.setPage(page);
     view.rebuild();

@@ -4,6 +4,7 @@
 
 #include "input/controller_fixture.h"
 #include "platform/graphemes.h"
+#include "surface/design_size.h"
 #include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 
@@ -102,7 +103,7 @@ TEST_F(EmojiPageTest, LaysOutTwoRowsOfEightSixBetweenThePagingKeysAndTheGroupTab
     const Key& key = view.keys()[i];
     EXPECT_FALSE(key.isLetter) << key.id;
     EXPECT_GE(key.frame.x, 0) << key.id;
-    EXPECT_LE(key.frame.maxX(), 390 + 1e-9) << key.id;
+    EXPECT_LE(key.frame.maxX(), kDesignWidth + 1e-9) << key.id;
     EXPECT_GT(key.frame.width, 20) << key.id;
     const bool emoji = std::find(sheet.begin(), sheet.end(), key.id) != sheet.end();
     EXPECT_EQ(view.caps()[i].pops, emoji) << key.id;
@@ -122,7 +123,7 @@ TEST(EmojiPageLayout, FitsEveryPhoneWidthOnEveryPage) {
     for (size_t sheet = 0; sheet < EmojiCatalogue::sheets().size(); ++sheet) {
       const auto rows = rowsFor(Page::emoji, PageOptions{true, FieldPurpose::unknown, sheet});
       ASSERT_EQ(rows.size(), 4u);
-      for (const Rect& f : layoutFrames(rows, {width, 236})) {
+      for (const Rect& f : layoutFrames(rows, {width, kDesignHeight})) {
         EXPECT_GE(f.x, LayoutMetrics::side - 1e-9) << width << " page " << sheet;
         EXPECT_LE(f.maxX(), width - LayoutMetrics::side + 1e-9) << width << " page " << sheet;
       }

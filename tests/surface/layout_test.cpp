@@ -33,12 +33,12 @@ TEST_F(ViewTest, LaysOutAPhoneSizedKeyboard) {
 }
 
 TEST(Layout, ShortViewsAndCrowdedRowsRunPastTheEdges) {
-  const auto frames = layoutFrames(rowsFor(Page::hangul, true), {390, 100});
+  const auto frames = layoutFrames(rowsFor(Page::hangul, true), {kDesignWidth, 100});
   EXPECT_EQ(frames.front().height, 30);
   EXPECT_GT(frames.back().maxY(), 100);
 
   const std::vector<Row> crowded{{{"a", 4}, {"b", 4}, {"c", 3}, {"F", 1, true}}};
-  const auto row = layoutFrames(crowded, {390, 236});
+  const auto row = layoutFrames(crowded, kDesignSize);
   EXPECT_NEAR(row[3].width, 33, 1e-9);  // one unit at least
   EXPECT_NEAR(row[0].x, 3, 1e-9);       // starts at the margin
   EXPECT_GT(row[3].maxX(), 387);
@@ -93,7 +93,7 @@ TEST_F(ViewTest, LabelsFollowShiftCapsAndPages) {
 TEST_F(ViewTest, DecorationsNeedTheirPictures) {
   const auto capOf = [&](const std::string& id) { return view.caps()[*view.indexOf(id)]; };
   // No pictures at all: no mascot, no return picture.
-  view.applyTheme(KBTheme::find("coral", "jelly"));
+  view.applyTheme(KBTheme::find("coral", CapShape::jelly));
   EXPECT_FALSE(capOf(kSpace).icon);
   EXPECT_EQ(capOf(kSpace).iconScale, 0.72);
   EXPECT_TRUE(capOf(kSpace).iconRight);
@@ -104,7 +104,7 @@ TEST_F(ViewTest, DecorationsNeedTheirPictures) {
                            "sprinkle_maple_2"}) {
     resources.add(name);
   }
-  view.applyTheme(KBTheme::find("coral", "jelly"));
+  view.applyTheme(KBTheme::find("coral", CapShape::jelly));
   EXPECT_EQ(capOf(kSpace).icon, "space_logo");
   EXPECT_EQ(capOf(kReturn).label, "");
   EXPECT_EQ(capOf(kReturn).icon, "enter_chestnut");
@@ -114,7 +114,7 @@ TEST_F(ViewTest, DecorationsNeedTheirPictures) {
   EXPECT_EQ(capOf("ㄱ").sprinkle, "sprinkle_maple_1");
   EXPECT_FALSE(capOf("ㅈ").sprinkle);  // its picture, _0, is missing
   resources.add("mong_coral");
-  view.applyTheme(KBTheme::find("coral", "jelly"));
+  view.applyTheme(KBTheme::find("coral", CapShape::jelly));
   EXPECT_EQ(capOf(kSpace).icon, "mong_coral");
   EXPECT_EQ(capOf(kSpace).iconScale, 0.84);
 
@@ -131,9 +131,9 @@ TEST_F(ViewTest, DecorationsNeedTheirPictures) {
 
 TEST_F(ViewTest, TheReturnKeyIsAnAccentKeyOnlyWithAnAccentColour) {
   const size_t ret = *view.indexOf(kReturn);
-  view.applyTheme(KBTheme::find("mint", "jelly"));
+  view.applyTheme(KBTheme::find("mint", CapShape::jelly));
   EXPECT_TRUE(view.caps()[ret].isAccent);
-  view.applyTheme(KBTheme::find("mono", "jelly"));
+  view.applyTheme(KBTheme::find("mono", CapShape::jelly));
   EXPECT_FALSE(view.caps()[ret].isAccent);
 }
 

@@ -45,22 +45,25 @@ TEST_F(MenuTest, OpensOnTheCurrentThemesTab) {
 }
 
 TEST_F(MenuTest, TheCapButtonCyclesAndLeavesRetroThemes) {
-  store.saveCap("clay");
+  store.saveCap(CapShape::clay);
   openMenu();
   tapItem(at(view.menu().capButton()));
-  EXPECT_EQ(store.capId(), "jelly");  // wraps around
-  store.saveCap("square");
+  EXPECT_EQ(store.capId(), CapShape::jelly);  // wraps around
+  for (const auto& suite : store.suites()) {  // an id no shape has, as a newer version might store
+    suite->set(ThemeStore::kCap, std::string("square"));
+    suite->set(ThemeStore::kCap + ThemeStore::kStampSuffix, queue.now());
+  }
   tapItem(at(view.menu().capButton()));
-  EXPECT_EQ(store.capId(), "round");  // unknown counts as the first
+  EXPECT_EQ(store.capId(), CapShape::round);  // unknown counts as the first
 
   store.save("cherry");
   view.applyTheme(KBTheme::find("cherry", store));
   view.menu().setTab("color");
   view.menu().layoutAll();
   tapItem(at(view.menu().capButton()));
-  EXPECT_EQ(store.capId(), "clear");
+  EXPECT_EQ(store.capId(), CapShape::clear);
   EXPECT_EQ(view.theme().id, "default");
-  EXPECT_EQ(view.theme().cap, "clear");
+  EXPECT_EQ(view.theme().cap, CapShape::clear);
   EXPECT_EQ(view.menu().current(), "default");
   EXPECT_EQ(view.menu().chips().front().borderWidth, 2);  // outlined as current
   EXPECT_EQ(view.menu().chips().front().preview, "kprev_default_clear.jpg");
@@ -89,7 +92,7 @@ TEST_F(MenuTest, TheStatusLineOpensTheReport) {
 }
 
 TEST_F(MenuTest, AShortKeyboardStillGetsA120PointPanel) {
-  view.layoutSubviews({390, 150});
+  view.layoutSubviews({kDesignWidth, 150});
   openMenu();
   EXPECT_EQ(view.menu().panel().height, 120);
   EXPECT_EQ(view.menu().chips().size(), 10u);

@@ -69,7 +69,7 @@ TEST_F(ShortScreenTest, CapTextsAndPicturesShrinkWithTheKeyUprightOnesDoNot) {
   EXPECT_DOUBLE_EQ(lowLook.label.fontSize, cap.labelFontSize * k);
   EXPECT_LE(lowLook.label.fontSize, lowLook.faceRect.height);
 
-  view.layoutSubviews({390, 236});
+  view.layoutSubviews(kDesignSize);
   const Rect upright = frameOf("ㅂ");
   EXPECT_DOUBLE_EQ(upright.height, LayoutMetrics::designedRowHeight);
   const CapLook uprightLook = capLook(view.caps().at(index), view.theme(), Appearance::light, {upright.width, upright.height});

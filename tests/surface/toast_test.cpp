@@ -1,3 +1,4 @@
+#include "surface/design_size.h"
 #include "surface/toast_view.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class ToastTest : public ::testing::Test {
 };
 
 TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
-  toast.show(390, KBTheme::find("mint", "jelly"), "기념일", "22번 고쳤어요");
+  toast.show(kDesignWidth, KBTheme::find("mint", CapShape::jelly), "기념일", "22번 고쳤어요");
   ToastLook look = toast.look(Appearance::light);
   EXPECT_EQ(look.pill, (Rect{25, 3, 340, 50}));
   EXPECT_EQ(look.border, Color::hex(0x2CAABE));
@@ -28,7 +29,7 @@ TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
 
   resources.add("space_logo");
   resources.add("deco_oled");
-  toast.show(300, KBTheme::find("oled", "jelly"), "a", "b");
+  toast.show(300, KBTheme::find("oled", CapShape::jelly), "a", "b");
   look = toast.look(Appearance::light);
   EXPECT_EQ(look.pill, (Rect{15, 3, 270, 50}));
   EXPECT_EQ(look.border, Color::hex(0x1A1A1E));  // no accent: the function-key colour
@@ -39,7 +40,7 @@ TEST_F(ToastTest, LaysOutForTheWidthAndTheme) {
 }
 
 TEST_F(ToastTest, FadesInStaysAndFadesOut) {
-  toast.show(390, KBTheme::standard(), "t", "s");
+  toast.show(kDesignWidth, KBTheme::standard(), "t", "s");
   EXPECT_EQ(toast.alpha(), 0);
   queue.advance(0.125);
   EXPECT_NEAR(toast.alpha(), 0.5, 1e-9);
@@ -53,9 +54,9 @@ TEST_F(ToastTest, FadesInStaysAndFadesOut) {
 }
 
 TEST_F(ToastTest, ASecondBannerReplacesTheFirstForItsFullTime) {
-  toast.show(390, KBTheme::standard(), "first", "");
+  toast.show(kDesignWidth, KBTheme::standard(), "first", "");
   queue.advance(0.25 + 2.2 + 0.2);  // the first is fading out
-  toast.show(390, KBTheme::standard(), "second", "");
+  toast.show(kDesignWidth, KBTheme::standard(), "second", "");
   EXPECT_EQ(toast.title(), "second");
   queue.advance(0.25 + 2.2);
   EXPECT_TRUE(toast.onScreen());
@@ -69,7 +70,7 @@ TEST_F(ToastTest, ASecondBannerReplacesTheFirstForItsFullTime) {
 TEST_F(ToastTest, AsksForFramesOnlyWhileItFades) {
   std::vector<Rect> asked;
   toast.onChange = [&](const Rect& area) { asked.push_back(area); };
-  toast.show(390, KBTheme::standard(), "t", "s");
+  toast.show(kDesignWidth, KBTheme::standard(), "t", "s");
   const Rect area = toast.area();
   const ToastLook look = toast.look(Appearance::light);
   // The area holds the pill and its blurred, dropped shadow.

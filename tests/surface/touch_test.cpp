@@ -89,9 +89,9 @@ TEST_F(ViewTest, AKeyDownDirtiesOnlyItsCapAndPopup) {
   EXPECT_LE(area->minX(), f.minX());
   EXPECT_GE(area->maxX(), f.maxX());
   EXPECT_LT(area->minY(), f.minY() - f.height);  // the bubble rises above the key
-  EXPECT_LT(area->width * area->height, 390 * 236 / 4.0);
+  EXPECT_LT(area->width * area->height, kDesignWidth * kDesignHeight / 4.0);
   view.clearDirty();
-  view.applyTheme(KBTheme::find("mint", "jelly"));
+  view.applyTheme(KBTheme::find("mint", CapShape::jelly));
   EXPECT_TRUE(view.isDirty());
   EXPECT_FALSE(view.dirtyArea());  // a new theme repaints everything
   up(1);

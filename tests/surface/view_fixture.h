@@ -12,6 +12,7 @@
 #include "support/memory_preferences.h"
 #include "support/name_set_resources.h"
 #include "support/recording_feedback.h"
+#include "surface/design_size.h"
 #include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 
@@ -32,7 +33,7 @@ struct RecordingDelegate final : KeyboardViewDelegate {
   std::vector<Point> points;
 };
 
-// A keyboard view 390 x 236 on a virtual clock, with a learner it may read.
+// A keyboard view of the designed size on a virtual clock, with a learner it may read.
 class ViewTest : public ::testing::Test {
  protected:
   ViewTest() {
@@ -40,7 +41,7 @@ class ViewTest : public ::testing::Test {
     view.setLearner(&learner);
     view.setShowGlobe(true);
     view.rebuild();
-    view.layoutSubviews({390, 236});
+    view.layoutSubviews(kDesignSize);
   }
 
   Rect frameOf(const std::string& id) const { return view.keys().at(*view.indexOf(id)).frame; }

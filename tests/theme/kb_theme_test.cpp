@@ -22,42 +22,42 @@ TEST(KBThemeCatalogue, HasTwentyThemesInTwoGroups) {
   for (const KBTheme& t : KBTheme::all()) {
     ids.insert(t.id);
     EXPECT_TRUE(t.jelly && !t.shadow && !t.rim && !t.spaceIcon) << t.id;
-    EXPECT_EQ(t.cap, t.group == "retro" ? "sa" : "jelly") << t.id;
+    EXPECT_EQ(t.cap, t.group == "retro" ? CapShape::sa : CapShape::jelly) << t.id;
     EXPECT_EQ(t.depth, t.group == "retro" ? 0 : 4) << t.id;
   }
   EXPECT_EQ(ids.size(), 20u);
   EXPECT_EQ(KBTheme::caps().size(), 4u);
-  EXPECT_EQ(KBTheme::caps()[1], (std::pair<std::string, std::string>{"round", "동글 타자기"}));
+  EXPECT_EQ(KBTheme::caps()[1], (std::pair<CapShape, std::string>{CapShape::round, "동글 타자기"}));
 }
 
 TEST(KBThemeCatalogue, SpotChecksOfTheTable) {
-  const KBTheme lime = KBTheme::find("lime", "jelly");
+  const KBTheme lime = KBTheme::find("lime", CapShape::jelly);
   EXPECT_EQ(lime.side->light, Color::hex(0xC4D6A8));
   EXPECT_EQ(lime.specialText.light, Color::hex(0x284618));
-  const KBTheme coral = KBTheme::find("coral", "jelly");
+  const KBTheme coral = KBTheme::find("coral", CapShape::jelly);
   EXPECT_EQ(coral.radius, 11);
   EXPECT_TRUE(coral.gloss);
   EXPECT_EQ(coral.sprinkle, "sprinkle_maple_");
   EXPECT_EQ(coral.shadowColor->light, Color::hex(0xC8503C));
-  const KBTheme royal = KBTheme::find("royal", "jelly");
+  const KBTheme royal = KBTheme::find("royal", CapShape::jelly);
   EXPECT_EQ(royal.menuName(), "로열 블루");
   EXPECT_EQ(royal.name, "로열 블루 & 골드");
-  EXPECT_EQ(KBTheme::find("mono", "jelly").accent, std::nullopt);
-  EXPECT_EQ(KBTheme::find("red", "jelly").enterIcon, "enter_snowman_red");
+  EXPECT_EQ(KBTheme::find("mono", CapShape::jelly).accent, std::nullopt);
+  EXPECT_EQ(KBTheme::find("red", CapShape::jelly).enterIcon, "enter_snowman_red");
 }
 
 TEST(KBThemeFind, ColourThemesTakeTheChosenCap) {
-  const KBTheme mint = KBTheme::find("mint", "clay");
-  EXPECT_EQ(mint.cap, "clay");
+  const KBTheme mint = KBTheme::find("mint", CapShape::clay);
+  EXPECT_EQ(mint.cap, CapShape::clay);
   KBTheme expected = KBTheme::all()[2];
-  expected.cap = "clay";
+  expected.cap = CapShape::clay;
   EXPECT_EQ(mint, expected);
-  EXPECT_EQ(KBTheme::find("royal", "clay").cap, "sa");
-  EXPECT_EQ(KBTheme::find("nope", "round").id, "default");
-  EXPECT_EQ(KBTheme::find("nope", "round").cap, "round");
-  EXPECT_EQ(KBTheme::find("Mint", "jelly").id, "default");
-  EXPECT_EQ(KBTheme::find("", "jelly").id, "default");
-  EXPECT_EQ(KBTheme::all()[2].cap, "jelly");  // the catalogue is untouched
+  EXPECT_EQ(KBTheme::find("royal", CapShape::clay).cap, CapShape::sa);
+  EXPECT_EQ(KBTheme::find("nope", CapShape::round).id, "default");
+  EXPECT_EQ(KBTheme::find("nope", CapShape::round).cap, CapShape::round);
+  EXPECT_EQ(KBTheme::find("Mint", CapShape::jelly).id, "default");
+  EXPECT_EQ(KBTheme::find("", CapShape::jelly).id, "default");
+  EXPECT_EQ(KBTheme::all()[2].cap, CapShape::jelly);  // the catalogue is untouched
 }
 
 TEST(KBThemeColours, OnlyTheDefaultFollowsTheAppearance) {

@@ -23,7 +23,7 @@ class ThemeStoreTest : public ::testing::Test {
 
 TEST_F(ThemeStoreTest, NothingWrittenReadsTheDefaults) {
   EXPECT_EQ(store.currentId(), "default");
-  EXPECT_EQ(store.capId(), "jelly");
+  EXPECT_EQ(store.capId(), CapShape::jelly);
   EXPECT_FALSE(store.flag(ThemeStore::kToastOff));
   EXPECT_FALSE(store.loadReport());
   EXPECT_EQ(store.resetStamp(), 0);
@@ -46,7 +46,7 @@ TEST_F(ThemeStoreTest, TheNewestStampWinsAndTiesGoToTheOwnSuite) {
 
 TEST_F(ThemeStoreTest, WritesGoEverywhereWithOneStamp) {
   store.save("oled");
-  store.saveCap("clay");
+  store.saveCap(CapShape::clay);
   store.setFlag("fe.toastOff", true);
   for (PreferenceSuite* suite : {&own(), &group()}) {
     EXPECT_EQ(suite->string("fe.theme"), "oled");

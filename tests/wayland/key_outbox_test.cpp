@@ -1,10 +1,10 @@
 // The ordered outbox of keys and requests of the virtual keyboard.
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "support/manual_queue.h"
 #include "compiled_keymap.h"
 #include "recording_sink.h"
@@ -51,15 +51,8 @@ TEST(KeyOutbox, AKeyChangesMeaningOnlyLongAfterItsLastPress) {
     sink.compositorCatchesUp();
     queue.advance(KeyOutbox::kKeymapSettle);
   };
-  const auto utf8 = [](char32_t c) {
-    std::string text(4, '\0');
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(text.data(), length, c);
-    text.resize(static_cast<size_t>(length));
-    return text;
-  };
   std::vector<std::string> characters;
-  for (size_t i = 0; i < Keymap::sharedKeys(); ++i) characters.push_back(utf8(U'가' + static_cast<char32_t>(i)));
+  for (size_t i = 0; i < Keymap::sharedKeys(); ++i) characters.push_back(utf8Of(U'가' + static_cast<char32_t>(i)));
   sink.compositorCatchesUp();
   queue.advance(KeyOutbox::kKeymapSettle);
   // 가, the least recent, is pressed once its keymap settled.

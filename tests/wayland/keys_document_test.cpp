@@ -1,12 +1,12 @@
 // The document of a field without an input-method protocol: keys only.
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 
 #include <string>
 #include <vector>
 
 #include "input/keyboard_view_controller.h"
 #include "platform/feedback.h"
+#include "platform/utf8.h"
 #include "support/manual_queue.h"
 #include "support/memory_preferences.h"
 #include "support/name_set_resources.h"
@@ -47,11 +47,7 @@ struct BlindField : KeySink {
       return;
     }
     if (Graphemes().boundaries(text).size() - 1 >= maxCharacters) return;
-    const auto c = static_cast<UChar32>(keysym >= 0x01000000 ? keysym - 0x01000000 : keysym);
-    char bytes[4];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, c);
-    text.append(bytes, static_cast<size_t>(length));
+    appendUtf8(text, static_cast<char32_t>(keysym >= 0x01000000 ? keysym - 0x01000000 : keysym));
   }
   void whenHandled(std::function<void()> done) override { done(); }
   std::string text;

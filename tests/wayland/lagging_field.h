@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphemes.h"
+#include "platform/utf8.h"
 #include "support/manual_queue.h"
 #include "wayland/key_outbox.h"
 #include "wayland/keymap.h"
@@ -19,9 +18,7 @@ namespace fumblo {
 
 // The length in bytes of text's last code point.
 inline size_t utf8LastCodePoint(const std::string& text) {
-  auto end = static_cast<int32_t>(text.size());
-  U8_BACK_1(reinterpret_cast<const uint8_t*>(text.data()), 0, end);
-  return text.size() - static_cast<size_t>(end);
+  return text.size() - previousCodePointStart(text, text.size());
 }
 
 // A field like GTK's: requests apply when committed, keys only when its event

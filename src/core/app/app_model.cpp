@@ -13,9 +13,9 @@ void AppModel::chooseTheme(const std::string& id) {
   themeId_ = id;
 }
 
-void AppModel::chooseCap(const std::string& id) {
-  capId_ = id;
-  store_.saveCap(id);
+void AppModel::chooseCap(CapShape cap) {
+  capId_ = cap;
+  store_.saveCap(cap);
 }
 
 const std::vector<AppModel::Group>& AppModel::groups() {
@@ -28,7 +28,7 @@ std::vector<KBTheme> AppModel::themes(const std::string& group) {
 }
 
 std::string AppModel::previewName(const KBTheme& theme) const {
-  return theme.group == "color" ? "theme_" + theme.id + "_" + capId_ : "theme_" + theme.id;
+  return theme.group == "color" ? "theme_" + theme.id + "_" + capShapeId(capId_) : "theme_" + theme.id;
 }
 
 const std::vector<std::string>& AppModel::setupSteps(Place place) {

@@ -23,9 +23,9 @@ class AppModel {
   explicit AppModel(const ThemeStore& store);
 
   const std::string& themeId() const { return themeId_; }
-  const std::string& capId() const { return capId_; }
+  CapShape capId() const { return capId_; }
   void chooseTheme(const std::string& id);
-  void chooseCap(const std::string& id);
+  void chooseCap(CapShape cap);
   bool isChosen(const std::string& themeId) const { return themeId == themeId_; }
   // The smart picker, off unless the user turns it on; the keyboard reads
   // it each time it is shown.
@@ -63,7 +63,7 @@ class AppModel {
  private:
   const ThemeStore& store_;
   std::string themeId_;
-  std::string capId_;
+  CapShape capId_;
 };
 
 }  // namespace fumblo

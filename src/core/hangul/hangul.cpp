@@ -3,59 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/hangul_characters.h"
+#include "platform/utf8.h"
+
 namespace fumblo::hangul {
 namespace {
 
-constexpr char32_t kSyllableBase = 0xAC00;
-constexpr char32_t kSyllableLast = 0xD7A3;
 constexpr int kMedials = 21;
 constexpr int kFinals = 28;
 constexpr int kPerInitial = kMedials * kFinals;  // 588
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string utf8(char32_t c) {
-  std::string out;
-  appendUtf8(out, c);
-  return out;
-}
-
-// Decodes s when it is exactly one well-formed UTF-8 scalar of 1..3 bytes
-// (everything this namespace deals with lives in the BMP).
-std::optional<char32_t> singleScalar(std::string_view s) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const auto cont = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
-  if (s.size() == 1 && byte(0) < 0x80) return byte(0);
-  if (s.size() == 2 && (byte(0) & 0xE0) == 0xC0 && cont(1)) {
-    const char32_t c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    return c >= 0x80 ? std::optional<char32_t>(c) : std::nullopt;
-  }
-  if (s.size() == 3 && (byte(0) & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-    const char32_t c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    return c >= 0x800 ? std::optional<char32_t>(c) : std::nullopt;
-  }
-  return std::nullopt;
-}
-
 std::vector<std::string> fromScalars(std::initializer_list<char32_t> scalars) {
   std::vector<std::string> out;
-  for (const char32_t c : scalars) out.push_back(c == 0 ? std::string() : utf8(c));
+  for (const char32_t c : scalars) out.push_back(c == 0 ? std::string() : utf8Of(c));
   return out;
 }
 
@@ -103,7 +63,7 @@ const std::vector<std::string>& choList() {
 const std::vector<std::string>& jungList() {
   static const auto table = [] {
     std::vector<std::string> out;
-    for (char32_t c = 0x314F; c <= 0x3163; ++c) out.push_back(utf8(c));
+    for (char32_t c = 0x314F; c <= 0x3163; ++c) out.push_back(utf8Of(c));
     return out;
   }();
   return table;
@@ -161,8 +121,8 @@ bool isSimpleVowel(std::string_view s) { return simpleVowels().count(std::string
 
 namespace {
 
-constexpr char32_t kJamoFirst = 0x3131;
-constexpr int kJamoCount = 0x3163 - 0x3131 + 1;  // 51 compatibility jamo
+constexpr char32_t kJamoFirst = kFirstCompatibilityJamo;
+constexpr int kJamoCount = 0x3163 - kJamoFirst + 1;  // the 51 modern compatibility jamo, up to ㅣ
 constexpr int kNone = -1;
 
 // The composition tables re-indexed by jamo position (scalar - U+3131), so
@@ -175,7 +135,7 @@ struct JamoTables {
 };
 
 int jamoPosition(std::string_view token) {
-  const auto scalar = singleScalar(token);
+  const auto scalar = onlyCodePoint(token);
   if (!scalar || *scalar < kJamoFirst || *scalar >= kJamoFirst + kJamoCount) return kNone;
   return static_cast<int>(*scalar - kJamoFirst);
 }
@@ -222,8 +182,8 @@ std::string assemble(const Tokens& tokens) {
   const auto flush = [&] {
     if (initial != kNone && medial != kNone) {
       const int f = final == kNone ? 0 : t.jong[final];
-      appendUtf8(out, kSyllableBase + static_cast<char32_t>(
-                                          (t.cho[initial] * kMedials + t.jung[medial]) * kFinals + f));
+      appendUtf8(out, kFirstHangulSyllable + static_cast<char32_t>(
+                                                  (t.cho[initial] * kMedials + t.jung[medial]) * kFinals + f));
     } else {
       if (initial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(initial));
       if (medial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(medial));
@@ -283,11 +243,11 @@ std::string assemble(const Tokens& tokens) {
 }
 
 std::optional<Tokens> decompose(std::string_view ch) {
-  const auto scalar = singleScalar(ch);
+  const auto scalar = onlyCodePoint(ch);
   if (!scalar) return std::nullopt;
   const char32_t u = *scalar;
-  if (u >= kSyllableBase && u <= kSyllableLast) {
-    const int s = static_cast<int>(u - kSyllableBase);
+  if (isHangulSyllable(u)) {
+    const int s = static_cast<int>(u - kFirstHangulSyllable);
     Tokens out{choList()[s / kPerInitial]};
     const std::string& medial = jungList()[(s % kPerInitial) / kFinals];
     if (const auto split = vSplit().find(medial); split != vSplit().end()) {

@@ -1,15 +1,18 @@
 #include "input/keyboard_view_controller.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "surface/emoji_catalogue.h"
 #include "surface/key_ids.h"
 #include "surface/panel_height.h"
 
 namespace fumblo {
+
+using keyid::FunctionKey;
+
 namespace {
 
 constexpr double kCapsLockWindow = 0.35;
@@ -33,11 +36,9 @@ bool endsWith(std::string_view text, std::string_view tail) {
 }
 
 bool isWhitespace(std::string_view character) {
-  if (character.empty()) return false;
-  UChar32 c = 0;
-  int32_t i = 0;
-  U8_NEXT(character.data(), i, static_cast<int32_t>(character.size()), c);
-  return c >= 0 && u_isUWhiteSpace(c);
+  size_t at = 0;
+  const auto c = nextCodePoint(character, at);
+  return c && u_isUWhiteSpace(static_cast<UChar32>(*c));
 }
 
 std::string lastBytes(std::string_view text, size_t n) {
@@ -81,64 +82,8 @@ void KeyboardViewController::ownEdit(const std::function<void()>& edit) {
 }
 
 void KeyboardViewController::dispatchKey(const std::string& id, Point at, const std::string& raw) {
-  if (id == keyid::kShift) {
-    if (kv_.page() != Page::english) {
-      kv_.setShift(!kv_.shift());
-      return;
-    }
-    const Instant now = services_.queue.now();
-    if (kv_.capsLock()) {
-      kv_.setCapsLock(false);
-      kv_.setShift(false);
-    } else if (kv_.shift()) {
-      if (now - lastShiftAt_ < kCapsLockWindow) {
-        kv_.setCapsLock(true);
-      } else {
-        kv_.setShift(false);
-      }
-    } else {
-      kv_.setShift(true);
-    }
-    lastShiftAt_ = now;
-  } else if (id == keyid::kLang) {
-    switchLanguage();
-  } else if (id == keyid::kLangHold) {
-    endWordCheck();
-    dropWord();
-    services_.document.advanceToNextInputMode();
-  } else if (id == keyid::kBack) {
-    pressBack();
-  } else if (id == keyid::kSpace) {
-    typeSpace();
-  } else if (id == keyid::kReturn) {
-    typeChar("\n");
-  } else if (id == keyid::kMode) {
-    kv_.setShift(false);
-    if (isLetterPage(kv_.page())) {
-      kv_.setLetterPage(kv_.page());
-      kv_.setPage(Page::number);
-      kv_.rebuild();
-    } else {
-      pageFromPurpose_ = false;
-      kv_.setPage(kv_.letterPage());
-      kv_.rebuild();
-      autoCap();
-    }
-  } else if (id == keyid::kEmoji) {
-    endWordCheck();
-    dropWord();
-    kv_.setShift(false);
-    showEmojiSheet(kv_.emojiSheet());
-  } else if (id == keyid::kEmojiPrev || id == keyid::kEmojiNext) {
-    const size_t count = EmojiCatalogue::sheets().size();
-    showEmojiSheet((kv_.emojiSheet() + (id == keyid::kEmojiNext ? 1 : count - 1)) % count);
-  } else if (const auto group = keyid::emojiTabGroup(id)) {
-    showEmojiSheet(EmojiCatalogue::firstSheetOf(*group));
-  } else if (id == keyid::kSym) {
-    kv_.setPage(kv_.page() == Page::symbol ? Page::number : Page::symbol);
-    kv_.rebuild();
-  } else if (id == keyid::kGlobe) {
-    services_.document.advanceToNextInputMode();
+  if (const auto function = keyid::functionKeyOf(id)) {
+    pressFunctionKey(*function, id);
   } else if (kv_.page() == Page::hangul) {
     if (hangul::isConsonant(id) || hangul::isSimpleVowel(id)) {
       typeLetter(id, at, raw);
@@ -152,8 +97,89 @@ void KeyboardViewController::dispatchKey(const std::string& id, Point at, const 
   }
 }
 
+void KeyboardViewController::pressFunctionKey(FunctionKey key, const std::string& id) {
+  switch (key) {
+    case FunctionKey::shift:
+      pressShift();
+      break;
+    case FunctionKey::lang:
+      switchLanguage();
+      break;
+    case FunctionKey::langHold:
+      endWordCheck();
+      dropWord();
+      services_.document.advanceToNextInputMode();
+      break;
+    case FunctionKey::back:
+      pressBack();
+      break;
+    case FunctionKey::space:
+      typeSpace();
+      break;
+    case FunctionKey::returnKey:
+      typeChar("\n");
+      break;
+    case FunctionKey::mode:
+      kv_.setShift(false);
+      if (isLetterPage(kv_.page())) {
+        kv_.setLetterPage(kv_.page());
+        kv_.setPage(Page::number);
+        kv_.rebuild();
+      } else {
+        pageFromPurpose_ = false;
+        kv_.setPage(kv_.letterPage());
+        kv_.rebuild();
+        autoCap();
+      }
+      break;
+    case FunctionKey::emoji:
+      endWordCheck();
+      dropWord();
+      kv_.setShift(false);
+      showEmojiSheet(kv_.emojiSheet());
+      break;
+    case FunctionKey::emojiPrev:
+    case FunctionKey::emojiNext: {
+      const size_t count = EmojiCatalogue::sheets().size();
+      showEmojiSheet((kv_.emojiSheet() + (key == FunctionKey::emojiNext ? 1 : count - 1)) % count);
+      break;
+    }
+    case FunctionKey::emojiTab:
+      showEmojiSheet(EmojiCatalogue::firstSheetOf(*keyid::emojiTabGroup(id)));
+      break;
+    case FunctionKey::sym:
+      kv_.setPage(kv_.page() == Page::symbol ? Page::number : Page::symbol);
+      kv_.rebuild();
+      break;
+    case FunctionKey::globe:
+      services_.document.advanceToNextInputMode();
+      break;
+  }
+}
+
+void KeyboardViewController::pressShift() {
+  if (kv_.page() != Page::english) {
+    kv_.setShift(!kv_.shift());
+    return;
+  }
+  const Instant now = services_.queue.now();
+  if (kv_.capsLock()) {
+    kv_.setCapsLock(false);
+    kv_.setShift(false);
+  } else if (kv_.shift()) {
+    if (now - lastShiftAt_ < kCapsLockWindow) {
+      kv_.setCapsLock(true);
+    } else {
+      kv_.setShift(false);
+    }
+  } else {
+    kv_.setShift(true);
+  }
+  lastShiftAt_ = now;
+}
+
 void KeyboardViewController::keyReleased(const std::string& id) {
-  if (id == keyid::kBack) stopRepeat();
+  if (keyid::functionKeyOf(id) == FunctionKey::back) stopRepeat();
 }
 
 void KeyboardViewController::moveCursor(int offset) {

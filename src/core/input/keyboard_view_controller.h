@@ -14,6 +14,7 @@
 #include "learn/learner.h"
 #include "platform/graphemes.h"
 #include "report/report_host.h"
+#include "surface/design_size.h"
 #include "surface/keyboard_view.h"
 #include "theme/theme_store.h"
 
@@ -30,7 +31,7 @@ struct ControllerStats {
 // host after every keystroke with the fewest deletions and one insertion.
 class KeyboardViewController final : public KeyboardViewDelegate {
  public:
-  static constexpr double kKeyboardHeight = 236;
+  static constexpr double kKeyboardHeight = kDesignHeight;
   static constexpr double kReportHeight = 330;
   static inline const std::string kResetDoneKey = "fe.resetDone";
 
@@ -94,6 +95,9 @@ class KeyboardViewController final : public KeyboardViewDelegate {
  private:
   // Key handling.
   void dispatchKey(const std::string& id, Point at, const std::string& raw);
+  // id: the key's own id, which names an emoji tab's group.
+  void pressFunctionKey(keyid::FunctionKey key, const std::string& id);
+  void pressShift();
   // Runs one of the keyboard's own edits of the field: checks for changes
   // made behind its back first, marks where the field stands after.
   void ownEdit(const std::function<void()>& edit);

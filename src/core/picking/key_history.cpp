@@ -40,11 +40,12 @@ void KeyHistory::weigh(const KeyPrior& model, uint8_t symbol) {
 }
 
 void KeyHistory::fired(const std::string& keyId, Page page, const KeyPrior* model) {
-  if (keyId == keyid::kShift) return;
+  const auto function = keyid::functionKeyOf(keyId);
+  if (function == keyid::FunctionKey::shift) return;
   const bool modelFits = model && isLetterPage(page) &&
                          model->alphabet() == (page == Page::english ? KeyPrior::Alphabet::english
                                                                      : KeyPrior::Alphabet::korean);
-  if (keyId == keyid::kBack) {
+  if (function == keyid::FunctionKey::back) {
     // The last key is taken back; past the word's start nothing is known
     // about the word the caret is now in.
     if (context_.size() > 1) {
@@ -54,7 +55,7 @@ void KeyHistory::fired(const std::string& keyId, Page page, const KeyPrior* mode
     }
     return;
   }
-  if (keyId == keyid::kSpace || keyId == keyid::kReturn) {
+  if (function == keyid::FunctionKey::space || function == keyid::FunctionKey::returnKey) {
     // The end of a word the model saw typed tells how well it knew it.
     if (modelFits && page == page_ && !context_.empty() && context_.back() != KeyPrior::kBoundary) {
       weigh(*model, KeyPrior::kBoundary);

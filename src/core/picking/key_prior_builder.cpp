@@ -1,19 +1,18 @@
 #include "picking/key_prior_builder.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "hangul/hangul.h"
 #include "picking/key_prior.h"
+#include "platform/hangul_characters.h"
+#include "platform/utf8.h"
 
 namespace fumblo {
 namespace {
 
 constexpr double kDiscount = 0.75;
-constexpr UChar32 kFirstSyllable = 0xAC00, kLastSyllable = 0xD7A3;
 
 void putU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -52,18 +51,14 @@ void KeyPriorBuilder::addKorean(const std::string& line) {
     word.clear();
     whole = true;
   };
-  int32_t i = 0;
-  const auto length = static_cast<int32_t>(line.size());
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(line.data(), i, length, c);
-    if (c < kFirstSyllable || c > kLastSyllable) {
+  for (size_t i = 0; i < line.size();) {
+    const size_t start = i;
+    const auto c = nextCodePoint(line, i);
+    if (!c || !isHangulSyllable(*c)) {
       finish();
       continue;
     }
-    const auto tokens = hangul::decompose(std::string_view(line).substr(static_cast<size_t>(start),
-                                                                      static_cast<size_t>(i - start)));
+    const auto tokens = hangul::decompose(std::string_view(line).substr(start, i - start));
     if (!tokens) {
       whole = false;
       continue;

@@ -106,9 +106,9 @@ double outside(double v, double lo, double hi) {
 }
 
 double priorOf(const Key& key, const KeyPrior& prior, const KeyHistory& history) {
-  if (key.id == keyid::kSpace) return history.foreseen(prior, KeyPrior::kBoundary);
-  if (key.id == keyid::kReturn) return kReturnShare * history.foreseen(prior, KeyPrior::kBoundary);
-  if (key.id == keyid::kBack) return kBackPrior;
+  if (key.function == keyid::FunctionKey::space) return history.foreseen(prior, KeyPrior::kBoundary);
+  if (key.function == keyid::FunctionKey::returnKey) return kReturnShare * history.foreseen(prior, KeyPrior::kBoundary);
+  if (key.function == keyid::FunctionKey::back) return kBackPrior;
   if (const auto symbol = KeyPrior::symbolOf(key.id)) return history.foreseen(prior, *symbol);
   return kFunctionPrior;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/utf8.h"
+
 namespace fumblo {
 
 Graphemes::Graphemes() {
@@ -35,12 +37,12 @@ std::vector<size_t> Graphemes::boundaries(std::string_view text) const {
   }
   utext_close(ut);
   if (out.back() != text.size()) {
-    // No iterator: fall back to one character per code point lead byte.
+    // No iterator: fall back to one character per code point.
     out.assign(1, 0);
-    for (size_t i = 1; i < text.size(); ++i) {
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) out.push_back(i);
+    for (size_t i = 0; i < text.size();) {
+      nextCodePoint(text, i);
+      out.push_back(i);
     }
-    out.push_back(text.size());
   }
   return out;
 }

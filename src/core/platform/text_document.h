@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace fumblo {
 
 // The context a document hands the keyboard is a bounded tail (and head) of
@@ -15,17 +17,13 @@ inline constexpr size_t kContextBytes = 1024;
 // The last at most maxBytes of UTF-8 text, starting on a code point.
 inline std::string_view utf8Tail(std::string_view text, size_t maxBytes = kContextBytes) {
   if (text.size() <= maxBytes) return text;
-  size_t start = text.size() - maxBytes;
-  while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
-  return text.substr(start);
+  return text.substr(codePointBoundaryAfter(text, text.size() - maxBytes));
 }
 
 // The first at most maxBytes of UTF-8 text, ending before a code point.
 inline std::string_view utf8Head(std::string_view text, size_t maxBytes = kContextBytes) {
   if (text.size() <= maxBytes) return text;
-  size_t end = maxBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+  return text.substr(0, codePointBoundaryBefore(text, maxBytes));
 }
 
 // The text field the keyboard types into, as the host lets the keyboard see

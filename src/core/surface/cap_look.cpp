@@ -76,8 +76,8 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
     look.faceShadow.opacity = 0;
     look.capShadow = Shadow{darker(look.capBackground, 0.66), 0.4, 1.2, {0, 0}, std::nullopt};
 
-    const std::string& shape = theme.cap;
-    if (shape == "round") {
+    const CapShape shape = theme.cap;
+    if (shape == CapShape::round) {
       look.capBackground = darker(base, functionLike ? 0.26 : 0.18);
       look.grad = Gradient{Gradient::Kind::radial, {0.4, 0.35}, {1.05, 1.05},
                            {lighter(base, cap.isDown ? 0.15 : 0.5), base}};
@@ -85,7 +85,7 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
       look.ringColor = withAlpha(darker(base, 0.12), 0.6);
       look.glossVisible = false;
       look.capShadow = Shadow{Color::black(), 0.18, 1, {0, 0}, std::nullopt};
-    } else if (shape == "clear") {
+    } else if (shape == CapShape::clear) {
       look.capBackground = withAlpha(base, 0.35);
       look.faceColor = withAlpha(base, cap.isDown ? 0.75 : 0.55);
       look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
@@ -95,7 +95,7 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
       look.glossVisible = false;
       look.dropVisible = !cap.isDown;
       look.capShadow.opacity = 0;
-    } else if (shape == "sa") {
+    } else if (shape == CapShape::sa) {
       look.capBackground = kClear;
       look.grad = Gradient{Gradient::Kind::radial, {0.5, 0.65}, {1.2, 1.35},
                            {base, lighter(base, cap.isDown ? 0.12 : 0.3)}};
@@ -103,7 +103,7 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
       look.body = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1}, {darker(base, 0.03), darker(base, 0.14)}};
       look.glossVisible = false;
       look.capShadow = Shadow{Color::black(), cap.isDown ? 0.14 : 0.24, 1, {0, 0}, std::nullopt};
-    } else if (shape == "clay") {
+    } else if (shape == CapShape::clay) {
       look.capBackground = kClear;
       look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
                            {lighter(base, cap.isDown ? 0.05 : 0.28), darker(base, 0.05)}};
@@ -126,8 +126,8 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
 void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   const double W = look.bounds.width;
   const double H = look.bounds.height;
-  const bool sa = theme.jelly && theme.cap == "sa";
-  const bool round = theme.jelly && theme.cap == "round";
+  const bool sa = theme.jelly && theme.cap == CapShape::sa;
+  const bool round = theme.jelly && theme.cap == CapShape::round;
 
   Rect face{0, 0, W, H};
   const double d = capDepth(theme);
@@ -151,13 +151,13 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   }
   if (theme.jelly) {
     double b = 1.6, a = 0.5;
-    if (theme.cap == "clay") {
+    if (theme.cap == CapShape::clay) {
       b = cap.isDown ? 1 : 3.5;
       a = -1;
-    } else if (theme.cap == "round") {
+    } else if (theme.cap == CapShape::round) {
       b = 2;
       a = 1.5;
-    } else if (theme.cap == "sa") {
+    } else if (theme.cap == CapShape::sa) {
       b = cap.isDown ? 1.5 : 3;
       a = 1;
     }
@@ -165,7 +165,7 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   }
 
   const double fw = face.width, fh = face.height;
-  if (theme.jelly && theme.cap == "clear") {
+  if (theme.jelly && theme.cap == CapShape::clear) {
     const double w = std::min(0.28 * fw, 14.0), h = 0.13 * fh;
     look.dropRect = {face.x + 0.22 * fw - w / 2, face.y + 0.2 * fh - h / 2, w, h};
     look.dropRadius = h / 2;
@@ -212,16 +212,16 @@ Color mix(Color a, Color b, double t) {
 
 double capDepth(const KBTheme& theme) {
   if (!theme.jelly) return theme.depth;
-  if (theme.cap == "round") return 5;
-  if (theme.cap == "clear") return 3;
-  if (theme.cap == "clay" || theme.cap == "sa") return 0;
+  if (theme.cap == CapShape::round) return 5;
+  if (theme.cap == CapShape::clear) return 3;
+  if (theme.cap == CapShape::clay || theme.cap == CapShape::sa) return 0;
   return 4;
 }
 
 double capRadius(const KBTheme& theme) {
   if (!theme.jelly) return theme.radius;
-  if (theme.cap == "clear" || theme.cap == "clay") return std::max(12.0, theme.radius);
-  if (theme.cap == "sa") return 5;
+  if (theme.cap == CapShape::clear || theme.cap == CapShape::clay) return std::max(12.0, theme.radius);
+  if (theme.cap == CapShape::sa) return 5;
   return std::max(9.0, theme.radius);
 }
 

@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "surface/emoji_catalogue.h"
-
 namespace fumblo::keyid {
 
 const std::unordered_map<std::string, std::string>& en2ko() {
@@ -36,29 +34,38 @@ std::optional<size_t> emojiTabGroup(const std::string& id) {
   return group;
 }
 
-namespace {
+std::optional<FunctionKey> functionKeyOf(const std::string& id) {
+  static const std::unordered_map<std::string, FunctionKey> named{
+      {kShift, FunctionKey::shift},     {kBack, FunctionKey::back},           {kSpace, FunctionKey::space},
+      {kReturn, FunctionKey::returnKey}, {kLang, FunctionKey::lang},         {kLangHold, FunctionKey::langHold},
+      {kGlobe, FunctionKey::globe},     {kMode, FunctionKey::mode},           {kSym, FunctionKey::sym},
+      {kEmoji, FunctionKey::emoji},     {kEmojiPrev, FunctionKey::emojiPrev}, {kEmojiNext, FunctionKey::emojiNext},
+  };
+  if (const auto found = named.find(id); found != named.end()) return found->second;
+  if (emojiTabGroup(id)) return FunctionKey::emojiTab;
+  return std::nullopt;
+}
 
-std::unordered_set<std::string> withEmojiTabs(std::unordered_set<std::string> set) {
-  for (size_t g = 0; g < EmojiCatalogue::groupCount(); ++g) set.insert(emojiTab(g));
+const std::set<FunctionKey>& specials() {
+  static const std::set<FunctionKey> set{FunctionKey::shift,     FunctionKey::back,  FunctionKey::mode,
+                                         FunctionKey::globe,     FunctionKey::returnKey, FunctionKey::sym,
+                                         FunctionKey::lang,      FunctionKey::emoji, FunctionKey::emojiPrev,
+                                         FunctionKey::emojiNext, FunctionKey::emojiTab};
   return set;
 }
 
-}  // namespace
-
-const std::unordered_set<std::string>& specials() {
-  static const std::unordered_set<std::string> set = withEmojiTabs(
-      {kShift, kBack, kMode, kGlobe, kReturn, kSym, kLang, kEmoji, kEmojiPrev, kEmojiNext});
+const std::set<FunctionKey>& noPopup() {
+  static const std::set<FunctionKey> set{
+      FunctionKey::space, FunctionKey::returnKey, FunctionKey::back,     FunctionKey::shift,
+      FunctionKey::mode,  FunctionKey::lang,      FunctionKey::globe,    FunctionKey::sym,
+      FunctionKey::langHold, FunctionKey::emoji,  FunctionKey::emojiPrev, FunctionKey::emojiNext,
+      FunctionKey::emojiTab};
   return set;
 }
 
-const std::unordered_set<std::string>& noPopup() {
-  static const std::unordered_set<std::string> set = withEmojiTabs(
-      {kSpace, kReturn, kBack, kShift, kMode, kLang, kGlobe, kSym, kLangHold, kEmoji, kEmojiPrev, kEmojiNext});
-  return set;
-}
-
-const std::unordered_set<std::string>& immediateKeys() {
-  static const std::unordered_set<std::string> set{kBack, kShift, kMode, kGlobe, kSym};
+const std::set<FunctionKey>& immediateKeys() {
+  static const std::set<FunctionKey> set{FunctionKey::back, FunctionKey::shift, FunctionKey::mode,
+                                         FunctionKey::globe, FunctionKey::sym};
   return set;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 // The key id vocabulary shared by the view, the controller and the learner:
 // a character key's id is its character; function keys have these names.
@@ -29,15 +29,42 @@ std::string emojiTab(size_t group);
 // The group of an emoji tab's id; none for any other id.
 std::optional<size_t> emojiTabGroup(const std::string& id);
 
+// The function keys, the ids above as the surface and the controller tell
+// them apart: an id is read once where it enters (from the page's key table,
+// or a key reported to the controller) and written back only where it is
+// stored or shown.
+enum class FunctionKey {
+  shift,
+  back,
+  space,
+  returnKey,
+  lang,
+  langHold,
+  globe,
+  mode,
+  sym,
+  emoji,
+  emojiPrev,
+  emojiNext,
+  emojiTab,  // any group's tab: emojiTabGroup tells which
+};
+
+// The function key an id names; none for a character key's id.
+std::optional<FunctionKey> functionKeyOf(const std::string& id);
+
 // Each English letter mapped to the jamo on the same key position, so both
 // letter pages share one learned offset per physical key.
 const std::unordered_map<std::string, std::string>& en2ko();
 
 // Function keys drawn with the function-key colours (and the emoji tabs).
-const std::unordered_set<std::string>& specials();
+const std::set<FunctionKey>& specials();
 // Keys that never show the enlarged preview bubble.
-const std::unordered_set<std::string>& noPopup();
+const std::set<FunctionKey>& noPopup();
 // Keys reported when the finger comes down rather than when it lifts.
-const std::unordered_set<std::string>& immediateKeys();
+const std::set<FunctionKey>& immediateKeys();
+// Whether a key (none: a character key) is in one of these sets.
+inline bool isIn(const std::set<FunctionKey>& keys, std::optional<FunctionKey> key) {
+  return key && keys.count(*key) > 0;
+}
 
 }  // namespace fumblo::keyid

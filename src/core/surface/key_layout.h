@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "surface/geometry.h"
+#include "surface/design_size.h"
 #include "surface/field_purpose.h"
 #include "surface/page.h"
 
@@ -30,10 +31,10 @@ struct LayoutMetrics {
   static constexpr double topPad = 8;
   static constexpr double bottomPad = 4;
   static constexpr double minRowHeight = 30;
-  // The row height of a keyboard of the designed height (236 points): key
+  // The row height of a keyboard of the designed height: key
   // caps as short as a lower keyboard's draw their texts and pictures
   // smaller by their height's share of it.
-  static constexpr double designedRowHeight = (236 - topPad - bottomPad - 3 * vgap) / 4;
+  static constexpr double designedRowHeight = (kDesignHeight - topPad - bottomPad - 3 * vgap) / 4;
 };
 
 // What else decides a page's rows besides the page.

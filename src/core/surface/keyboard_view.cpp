@@ -9,6 +9,8 @@
 
 namespace fumblo {
 
+using keyid::FunctionKey;
+
 KeyboardView::KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources,
                            const ThemeStore& store)
     : queue_(queue),
@@ -54,12 +56,13 @@ void KeyboardView::rebuild() {
   caps_.clear();
   for (size_t r = 0; r < specRows_.size(); ++r) {
     for (const Spec& spec : specRows_[r]) {
+      const auto function = keyid::functionKeyOf(spec.id);
       KeyCap cap;
-      cap.isSpecial = keyid::specials().count(spec.id) > 0;
-      cap.pops = !cap.isSpecial && !keyid::noPopup().count(spec.id);
-      cap.isAccent = spec.id == keyid::kReturn && theme_.accent.has_value();
+      cap.isSpecial = keyid::isIn(keyid::specials(), function);
+      cap.pops = !cap.isSpecial && !keyid::isIn(keyid::noPopup(), function);
+      cap.isAccent = function == FunctionKey::returnKey && theme_.accent.has_value();
       caps_.push_back(cap);
-      keys_.push_back(Key{spec.id, isLetterKey(spec.id, page_), static_cast<int>(r), Rect{}});
+      keys_.push_back(Key{spec.id, isLetterKey(spec.id, page_), static_cast<int>(r), Rect{}, function});
     }
   }
   ++layoutGeneration_;
@@ -70,7 +73,7 @@ void KeyboardView::rebuild() {
 void KeyboardView::applyTheme(const KBTheme& theme) {
   theme_ = theme;
   for (size_t i = 0; i < keys_.size(); ++i) {
-    caps_[i].isAccent = keys_[i].id == keyid::kReturn && theme_.accent.has_value();
+    caps_[i].isAccent = keys_[i].function == FunctionKey::returnKey && theme_.accent.has_value();
   }
   refreshLabels();
 }
@@ -80,30 +83,10 @@ std::optional<std::string> KeyboardView::backgroundPicture() const {
   return std::nullopt;
 }
 
-std::string KeyboardView::label(const std::string& id) const {
-  const bool letterPage = isLetterPage(page_);
-  if (id == keyid::kShift) return capsLock_ ? "⇪" : "⇧";
-  if (id == keyid::kLang) {
-    if (page_ == Page::hangul) return "A";
-    if (page_ == Page::english) return "한";
-    return letterPage_ == Page::english ? "한" : "A";
-  }
-  if (id == keyid::kBack) return "⌫";
-  if (id == keyid::kSpace) return "";
-  if (id == keyid::kReturn) return "⏎";
-  if (id == keyid::kGlobe) return "🌐";
-  if (id == keyid::kMode) {
-    if (letterPage) return "123";
-    return letterPage_ == Page::english ? "ABC" : "가";
-  }
-  if (id == keyid::kSym) return page_ == Page::symbol ? "123" : "#+=";
-  if (id == keyid::kEmoji) return "😊";
-  if (id == keyid::kEmojiPrev) return "◀";
-  if (id == keyid::kEmojiNext) return "▶";
-  if (const auto group = keyid::emojiTabGroup(id)) {
-    const auto& groups = EmojiCatalogue::groups();
-    return *group < groups.size() && !groups[*group].emoji.empty() ? groups[*group].emoji.front() : "";
-  }
+std::string KeyboardView::label(const std::string& id) const { return label(id, keyid::functionKeyOf(id)); }
+
+std::string KeyboardView::label(const std::string& id, std::optional<FunctionKey> function) const {
+  if (function) return functionLabel(*function, id);
   if (page_ == Page::english) {
     if (!shift_ && !capsLock_) return id;
     std::string upper = id;
@@ -116,32 +99,72 @@ std::string KeyboardView::label(const std::string& id) const {
   return id;
 }
 
+std::string KeyboardView::functionLabel(FunctionKey function, const std::string& id) const {
+  switch (function) {
+    case FunctionKey::shift:
+      return capsLock_ ? "⇪" : "⇧";
+    case FunctionKey::lang:
+      if (page_ == Page::hangul) return "A";
+      if (page_ == Page::english) return "한";
+      return letterPage_ == Page::english ? "한" : "A";
+    case FunctionKey::back:
+      return "⌫";
+    case FunctionKey::space:
+      return "";
+    case FunctionKey::returnKey:
+      return "⏎";
+    case FunctionKey::globe:
+      return "🌐";
+    case FunctionKey::mode:
+      if (isLetterPage(page_)) return "123";
+      return letterPage_ == Page::english ? "ABC" : "가";
+    case FunctionKey::sym:
+      return page_ == Page::symbol ? "123" : "#+=";
+    case FunctionKey::emoji:
+      return "😊";
+    case FunctionKey::emojiPrev:
+      return "◀";
+    case FunctionKey::emojiNext:
+      return "▶";
+    case FunctionKey::emojiTab: {
+      const size_t group = *keyid::emojiTabGroup(id);
+      const auto& groups = EmojiCatalogue::groups();
+      return group < groups.size() && !groups[group].emoji.empty() ? groups[group].emoji.front() : "";
+    }
+    case FunctionKey::langHold:
+      break;  // a gesture, never a key on a page: its id is its label
+  }
+  return id;
+}
+
 void KeyboardView::refreshLabels() {
   for (size_t i = 0; i < keys_.size(); ++i) {
     const std::string& id = keys_[i].id;
+    const auto function = keys_[i].function;
     KeyCap& cap = caps_[i];
-    cap.label = label(id);
-    const bool bigLabel = graphemes_.count(id) == 1 || id == keyid::kShift || id == keyid::kBack ||
-                          id == keyid::kReturn;
+    cap.label = label(id, function);
+    const bool bigLabel = graphemes_.count(id) == 1 || function == FunctionKey::shift ||
+                          function == FunctionKey::back || function == FunctionKey::returnKey;
     cap.labelFontSize = bigLabel ? 22 : 16;
     cap.icon.reset();
     cap.iconScale = 0.72;
     cap.iconRight = false;
     cap.hint.clear();
     cap.hintVisible = false;
-    if (id == keyid::kShift) cap.isSpecial = !(shift_ || capsLock_);
-    if (id == keyid::kLang) {
+    if (function == FunctionKey::shift) cap.isSpecial = !(shift_ || capsLock_);
+    if (function == FunctionKey::lang) {
       cap.hint = cap.label == "A" ? "한" : "A";
       cap.hintVisible = true;
       cap.labelFontSize = 20;
     }
     // Emoji keys, the group tabs and the key to the emoji page show emoji.
-    cap.emoji = (page_ == Page::emoji && !cap.isSpecial) || id == keyid::kEmoji;
-    if (id == keyid::kEmoji) cap.labelFontSize = 20;
-    if (const auto group = keyid::emojiTabGroup(id)) {
+    cap.emoji = (page_ == Page::emoji && !cap.isSpecial) || function == FunctionKey::emoji;
+    if (function == FunctionKey::emoji) cap.labelFontSize = 20;
+    if (function == FunctionKey::emojiTab) {
+      const size_t group = *keyid::emojiTabGroup(id);
       // The tab of the group shown takes the letter-key colours.
       cap.labelFontSize = 16;
-      cap.isSpecial = *group != EmojiCatalogue::sheets().at(emojiSheet_).group;
+      cap.isSpecial = group != EmojiCatalogue::sheets().at(emojiSheet_).group;
       cap.emoji = true;
     }
     if (digitHold_ && isLetterPage(page_) && keys_[i].row == 0) {
@@ -150,7 +173,7 @@ void KeyboardView::refreshLabels() {
         cap.hintVisible = true;
       }
     }
-    if (id == keyid::kReturn && theme_.enterIcon && resources_.hasPicture(*theme_.enterIcon)) {
+    if (function == FunctionKey::returnKey && theme_.enterIcon && resources_.hasPicture(*theme_.enterIcon)) {
       cap.label.clear();
       cap.icon = theme_.enterIcon;
     }
@@ -161,7 +184,7 @@ void KeyboardView::refreshLabels() {
       cap.sticker = theme_.sticker;
       cap.stickerPos = spot->second;
     }
-    if (id == keyid::kSpace) {
+    if (function == FunctionKey::space) {
       // The mascot at the right end of the space bar; the menu hold is measured from it.
       const std::string mascot = "mong_" + theme_.id;
       if (resources_.hasPicture(mascot)) {

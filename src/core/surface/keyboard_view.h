@@ -13,6 +13,7 @@
 #include "surface/cap_look.h"
 #include "surface/geometry.h"
 #include "surface/key_cap.h"
+#include "surface/key_ids.h"
 #include "surface/key_layout.h"
 #include "surface/key_popup.h"
 #include "surface/keyboard_view_delegate.h"
@@ -167,6 +168,9 @@ class KeyboardView {
   int layoutGeneration() const { return layoutGeneration_; }
 
  private:
+  // A key's label; function: what the id names, read once.
+  std::string label(const std::string& id, std::optional<keyid::FunctionKey> function) const;
+  std::string functionLabel(keyid::FunctionKey function, const std::string& id) const;
   // Tells the controller a key fired, and the picker what was typed.
   void fire(const std::string& id, Point at, const std::string& raw);
   void end(const std::vector<Touch>& touches);

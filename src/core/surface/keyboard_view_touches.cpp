@@ -6,6 +6,8 @@
 
 namespace fumblo {
 
+using keyid::FunctionKey;
+
 Point KeyboardView::fraction(Point p) const {
   const double w = size_.width > 1 ? size_.width : 1;
   const double h = size_.height > 1 ? size_.height : 1;
@@ -51,12 +53,13 @@ void KeyboardView::keyDown(const Touch& touch) {
   const auto picked = pick(touch.at);
   if (!picked) return;
   const std::string& id = keys_[picked->index].id;
-  if (id != keyid::kSpace && cursorTouch_ && !cursorOn_) {
+  const auto function = keys_[picked->index].function;
+  if (function != FunctionKey::space && cursorTouch_ && !cursorOn_) {
     // A second finger while the space waits to arm: the space types normally.
     cursorTimer_.cancel();
     cursorTouch_.reset();
   }
-  const bool immediate = keyid::immediateKeys().count(id) > 0;
+  const bool immediate = keyid::isIn(keyid::immediateKeys(), function);
   pressed_[touch.id] = Pending{picked->index, id, fraction(touch.at), picked->raw, immediate};
   setCapDown(picked->index, true);
   feedback_.playInputClick();
@@ -68,7 +71,7 @@ void KeyboardView::keyDown(const Touch& touch) {
         keyPopup(keys_[picked->index].frame, cap.label, theme_, size_.width, appearance_, cap.emoji);
     changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
   }
-  if (id == keyid::kSpace) {
+  if (function == FunctionKey::space) {
     startCursorArm(touch.id, touch.at);
     // The mascot region: the right-aligned picture and 8 points to its left.
     const Rect& f = keys_[picked->index].frame;
@@ -80,7 +83,7 @@ void KeyboardView::keyDown(const Touch& touch) {
       holdStart_ = touch.at;
       holdTimer_ = queue_.after(kMascotHold, [this] { openMenuFromHold(); });
     }
-  } else if (id == keyid::kLang) {
+  } else if (function == FunctionKey::lang) {
     startLangHold(touch.id);
   } else if (digitHold_ && isLetterPage(page_) && keys_[picked->index].row == 0 && heldDigit(id)) {
     const TouchId finger = touch.id;
@@ -320,7 +323,7 @@ void KeyboardView::choose(const std::string& item) {
     menu_.layoutAll();
   } else if (item == ThemeMenuView::kCap) {
     const auto& caps = KBTheme::caps();
-    const std::string current = store_.capId();
+    const CapShape current = store_.capId();
     size_t i = 0;
     for (size_t k = 0; k < caps.size(); ++k) {
       if (caps[k].first == current) i = k;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "surface/geometry.h"
+#include "surface/key_ids.h"
 #include "surface/page.h"
 
 namespace fumblo {
@@ -17,6 +18,7 @@ struct Key {
   bool isLetter = false;
   int row = 0;
   Rect frame;
+  std::optional<keyid::FunctionKey> function;  // read from id once, when the page is built
 };
 
 struct Pick {

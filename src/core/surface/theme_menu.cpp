@@ -24,7 +24,7 @@ void ThemeMenuView::show(const std::string& current, const std::string& tab, con
 void ThemeMenuView::buildChips() {
   chips_.clear();
   const auto themes = tab_ == "retro" ? KBTheme::retro() : KBTheme::colors();
-  const std::string cap = store_.capId();
+  const std::string& cap = capShapeId(store_.capId());
   for (const KBTheme& theme : themes) {
     MenuChip chip;
     chip.id = theme.id;
@@ -55,9 +55,9 @@ void ThemeMenuView::layoutAll() {
   tabRetro_.text = "겨울 레트로";
 
   std::string capName = "젤리";
-  const std::string cap = store_.capId();
-  for (const auto& [id, name] : KBTheme::caps()) {
-    if (id == cap) capName = name;
+  const CapShape cap = store_.capId();
+  for (const auto& [shape, name] : KBTheme::caps()) {
+    if (shape == cap) capName = name;
   }
   capBtn_ = MenuButton{{P - 122, 32, 112, 22}, "키캡: " + capName + " ▾", rgb(255, 238, 228),
                        rgb(196, 90, 64), tab_ == "color"};

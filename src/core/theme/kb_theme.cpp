@@ -53,7 +53,7 @@ KBTheme make(std::string id, std::string name, std::optional<std::string> shortN
       .spaceIcon = std::nullopt,
       .sprinkle = p.sprinkle,
       .jelly = true,
-      .cap = retro ? "sa" : "jelly",
+      .cap = retro ? CapShape::sa : CapShape::jelly,
       .group = std::move(group),
   };
   return t;
@@ -148,13 +148,13 @@ std::vector<KBTheme> KBTheme::colors() { return inGroup("color"); }
 
 std::vector<KBTheme> KBTheme::retro() { return inGroup("retro"); }
 
-const std::vector<std::pair<std::string, std::string>>& KBTheme::caps() {
-  static const std::vector<std::pair<std::string, std::string>> shapes{
-      {"jelly", "젤리"}, {"round", "동글 타자기"}, {"clear", "투명 젤리"}, {"clay", "클레이"}};
+const std::vector<std::pair<CapShape, std::string>>& KBTheme::caps() {
+  static const std::vector<std::pair<CapShape, std::string>> shapes{
+      {CapShape::jelly, "젤리"}, {CapShape::round, "동글 타자기"}, {CapShape::clear, "투명 젤리"}, {CapShape::clay, "클레이"}};
   return shapes;
 }
 
-KBTheme KBTheme::find(const std::string& id, const std::string& capId) {
+KBTheme KBTheme::find(const std::string& id, CapShape cap) {
   KBTheme theme = standard();
   for (const KBTheme& t : all()) {
     if (t.id == id) {
@@ -162,7 +162,7 @@ KBTheme KBTheme::find(const std::string& id, const std::string& capId) {
       break;
     }
   }
-  if (theme.group == "color") theme.cap = capId;
+  if (theme.group == "color") theme.cap = cap;
   return theme;
 }
 

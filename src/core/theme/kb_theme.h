@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "theme/cap_shape.h"
 #include "theme/color.h"
 
 namespace fumblo {
@@ -39,7 +40,7 @@ struct KBTheme {
   std::optional<std::string> spaceIcon;
   std::optional<std::string> sprinkle;
   bool jelly = true;
-  std::string cap;
+  CapShape cap = CapShape::jelly;
   std::string group;
 
   const std::string& menuName() const { return shortName ? *shortName : name; }
@@ -49,12 +50,12 @@ struct KBTheme {
   static const std::vector<KBTheme>& all();
   static std::vector<KBTheme> colors();
   static std::vector<KBTheme> retro();
-  // The cap shapes a user may choose, as (id, name).
-  static const std::vector<std::pair<std::string, std::string>>& caps();
+  // The cap shapes a user may choose, as (shape, name).
+  static const std::vector<std::pair<CapShape, std::string>>& caps();
 
   // The theme to draw for a stored id: "default" for an unknown id; colour
   // themes take the given cap shape, retro themes keep their own.
-  static KBTheme find(const std::string& id, const std::string& capId);
+  static KBTheme find(const std::string& id, CapShape cap);
   // The same with the cap shape the shared settings hold.
   static KBTheme find(const std::string& id, const ThemeStore& store);
 };

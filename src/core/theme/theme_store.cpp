@@ -48,7 +48,9 @@ std::string ThemeStore::newestString(const std::string& key, const std::string& 
 
 std::string ThemeStore::currentId() const { return newestString(kTheme, "default"); }
 
-std::string ThemeStore::capId() const { return newestString(kCap, "jelly"); }
+CapShape ThemeStore::capId() const {
+  return capShapeNamed(newestString(kCap, capShapeId(CapShape::jelly))).value_or(CapShape::jelly);
+}
 
 void ThemeStore::writeEverywhere(const std::string& key, const PreferenceValue& value) const {
   const double now = clock_.now();  // one stamp for every suite
@@ -60,7 +62,7 @@ void ThemeStore::writeEverywhere(const std::string& key, const PreferenceValue& 
 
 void ThemeStore::save(const std::string& themeId) const { writeEverywhere(kTheme, themeId); }
 
-void ThemeStore::saveCap(const std::string& capId) const { writeEverywhere(kCap, capId); }
+void ThemeStore::saveCap(CapShape cap) const { writeEverywhere(kCap, capShapeId(cap)); }
 
 bool ThemeStore::flag(const std::string& key) const {
   double best = -1;

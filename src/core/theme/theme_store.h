@@ -9,6 +9,7 @@
 
 #include "platform/main_queue.h"
 #include "platform/preference_suite.h"
+#include "theme/cap_shape.h"
 
 namespace fumblo {
 
@@ -33,9 +34,10 @@ class ThemeStore {
       : preferences_(preferences), clock_(clock) {}
 
   std::string currentId() const;
-  std::string capId() const;
+  // The stored cap shape; an id no shape has is drawn as jelly, and read so.
+  CapShape capId() const;
   void save(const std::string& themeId) const;
-  void saveCap(const std::string& capId) const;
+  void saveCap(CapShape cap) const;
   bool flag(const std::string& key) const;  // `bool` in the shared vocabulary
   void setFlag(const std::string& key, bool value) const;
   void saveReport(const Bytes& report) const;

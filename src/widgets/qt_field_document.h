@@ -15,7 +15,7 @@ namespace fumblo {
 // input-method commits with replacement ranges, cursor moves as selection
 // attributes. Nothing is ever held back as preedit, so the field always
 // shows exactly what the keyboard wrote.
-class InputMethodDocument final : public TextDocument {
+class QtFieldDocument final : public TextDocument {
  public:
   // The field edits go to; null when no field has focus.
   void setField(QObject* field) { field_ = field; }

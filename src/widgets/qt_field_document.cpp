@@ -1,4 +1,4 @@
-#include "widgets/input_method_document.h"
+#include "widgets/qt_field_document.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -26,7 +26,7 @@ int units(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<InputMethodDocument::Surrounding> InputMethodDocument::surrounding() const {
+std::optional<QtFieldDocument::Surrounding> QtFieldDocument::surrounding() const {
   if (!field_) return std::nullopt;
   QInputMethodQueryEvent event(Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition);
   QCoreApplication::sendEvent(field_, &event);
@@ -40,32 +40,32 @@ std::optional<InputMethodDocument::Surrounding> InputMethodDocument::surrounding
   return around;
 }
 
-QString InputMethodDocument::textBefore(const Surrounding& around) const {
+QString QtFieldDocument::textBefore(const Surrounding& around) const {
   const QString head = around.text.left(around.cursor);
   const QString wider = ask(field_, Qt::ImTextBeforeCursor).toString();
   return wider.size() > head.size() && wider.endsWith(head) ? wider : head;
 }
 
-QString InputMethodDocument::textAfter(const Surrounding& around) const {
+QString QtFieldDocument::textAfter(const Surrounding& around) const {
   const QString tail = around.text.mid(around.cursor);
   const QString wider = ask(field_, Qt::ImTextAfterCursor).toString();
   return wider.size() > tail.size() && wider.startsWith(tail) ? wider : tail;
 }
 
-void InputMethodDocument::commit(const QString& text, int replaceFrom, int replaceLength) {
+void QtFieldDocument::commit(const QString& text, int replaceFrom, int replaceLength) {
   if (!field_) return;
   QInputMethodEvent event;
   event.setCommitString(text, replaceFrom, replaceLength);
   QCoreApplication::sendEvent(field_, &event);
 }
 
-void InputMethodDocument::placeCursor(int position) {
+void QtFieldDocument::placeCursor(int position) {
   if (!field_) return;
   QInputMethodEvent event(QString(), {{QInputMethodEvent::Selection, position, 0}});
   QCoreApplication::sendEvent(field_, &event);
 }
 
-void InputMethodDocument::pressReturn() {
+void QtFieldDocument::pressReturn() {
   // Fields give Return their own meaning (a new paragraph, accepting a
   // line): a key press lets them.
   if (!field_) return;
@@ -76,7 +76,7 @@ void InputMethodDocument::pressReturn() {
   QCoreApplication::sendEvent(field_, &release);
 }
 
-void InputMethodDocument::insertText(std::string_view text) {
+void QtFieldDocument::insertText(std::string_view text) {
   for (size_t start = 0;;) {
     const size_t newline = text.find('\n', start);
     const std::string_view part = text.substr(start, newline == std::string_view::npos ? newline : newline - start);
@@ -87,7 +87,7 @@ void InputMethodDocument::insertText(std::string_view text) {
   }
 }
 
-void InputMethodDocument::deleteBackward() {
+void QtFieldDocument::deleteBackward() {
   const auto around = surrounding();
   if (!around) return;
   if (around->anchor != around->cursor) {
@@ -103,7 +103,7 @@ void InputMethodDocument::deleteBackward() {
   if (length > 0) commit(QString(), -length, length);
 }
 
-void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {
+void QtFieldDocument::replaceBackward(size_t count, std::string_view text) {
   // Return keys and a selection need their own steps.
   const auto around = count > 0 && text.find('\n') == std::string_view::npos ? surrounding() : std::nullopt;
   if (!around || around->anchor != around->cursor) {
@@ -114,7 +114,7 @@ void InputMethodDocument::replaceBackward(size_t count, std::string_view text) {
   commit(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), -length, length);
 }
 
-int InputMethodDocument::unitsOfLast(const Surrounding& around, size_t count) const {
+int QtFieldDocument::unitsOfLast(const Surrounding& around, size_t count) const {
   QString head = textBefore(around);
   head = head.right(kContextUnits);  // the last few characters are all that matter
   if (!head.isEmpty() && head.front().isLowSurrogate()) head.remove(0, 1);
@@ -122,7 +122,7 @@ int InputMethodDocument::unitsOfLast(const Surrounding& around, size_t count) co
   return units(graphemes_.last(before, count));
 }
 
-std::optional<std::string> InputMethodDocument::contextBeforeInput() const {
+std::optional<std::string> QtFieldDocument::contextBeforeInput() const {
   const auto around = surrounding();
   if (!around) return std::nullopt;
   const int end = std::min(around->cursor, around->anchor);
@@ -132,7 +132,7 @@ std::optional<std::string> InputMethodDocument::contextBeforeInput() const {
   return text.toStdString();
 }
 
-std::optional<std::string> InputMethodDocument::contextAfterInput() const {
+std::optional<std::string> QtFieldDocument::contextAfterInput() const {
   const auto around = surrounding();
   if (!around) return std::nullopt;
   QString text = around->text.mid(std::max(around->cursor, around->anchor), kContextUnits);
@@ -140,18 +140,18 @@ std::optional<std::string> InputMethodDocument::contextAfterInput() const {
   return text.toStdString();
 }
 
-bool InputMethodDocument::hasSelection() const {
+bool QtFieldDocument::hasSelection() const {
   const auto around = surrounding();
   return around && around->anchor != around->cursor;
 }
 
-bool InputMethodDocument::hasText() const {
+bool QtFieldDocument::hasText() const {
   const auto around = surrounding();
   if (!around) return false;
   return !around->text.isEmpty() || !textBefore(*around).isEmpty() || !textAfter(*around).isEmpty();
 }
 
-void InputMethodDocument::adjustTextPosition(int offset) {
+void QtFieldDocument::adjustTextPosition(int offset) {
   const auto around = surrounding();
   if (!around || offset == 0) return;
   // Positions are relative to the surrounding text; a move past its edges
@@ -171,16 +171,16 @@ void InputMethodDocument::adjustTextPosition(int offset) {
   placeCursor(around->cursor + delta);
 }
 
-void InputMethodDocument::advanceToNextInputMode() {
+void QtFieldDocument::advanceToNextInputMode() {
   if (onNextInputMode) onNextInputMode();
 }
 
-Qt::InputMethodHints InputMethodDocument::hints() const {
+Qt::InputMethodHints QtFieldDocument::hints() const {
   return field_ ? Qt::InputMethodHints(ask(field_, Qt::ImHints).toInt()) : Qt::InputMethodHints();
 }
 
-bool InputMethodDocument::isPrivate() const { return (hints() & kPrivateHints) != 0; }
+bool QtFieldDocument::isPrivate() const { return (hints() & kPrivateHints) != 0; }
 
-bool InputMethodDocument::capitalizesSentences() const { return !(hints() & Qt::ImhNoAutoUppercase); }
+bool QtFieldDocument::capitalizesSentences() const { return !(hints() & Qt::ImhNoAutoUppercase); }
 
 }  // namespace fumblo
