@@ -45,8 +45,8 @@ type_keys() {
   done
 }
 # A tap on a program's text, again as a person would until the panel is up
-# (a program still starting misses it).
-tap_text() { drive click 360 640; visible true; }
+# (a program still starting misses it), never within the double-click time.
+tap_text() { focus_on 360 640 visible true; }
 
 # 1. kwrite, its window in the middle of the screen: the middle of the
 # screen is in its text.
@@ -55,7 +55,7 @@ doc=$tmp/notes.txt
 kwrite "$doc" >"$tmp/kwrite.log" 2>&1 &
 kwrite_pid=$!
 pids+=("$kwrite_pid")
-await "the panel for kwrite's text" tap_text
+tap_text
 
 # The file as it stands on the disk (the editor replaces it when it saves).
 file_state() { stat -c '%i %.9Y %s' "$doc"; }
@@ -87,7 +87,7 @@ check "kwrite's file saved 0.3 s after the last tap" "$(saved_text)" "$lines"
 drive key GLOBE
 await "the panel to go down" visible false
 drive sleep 300
-await "the panel after a tap on kwrite's text" tap_text
+tap_text
 type_keys SHIFT ㄱ ㅡ ㅌ
 save
 check "kwrite's file after 🌐 and a tap" "$(saved_text)" "$lines"$'\n끝'
@@ -107,7 +107,7 @@ RC
 konsole --separate --fullscreen --hide-menubar --hide-tabbar -e bash --noprofile --rcfile "$tmp/shellrc" \
   >"$tmp/konsole.log" 2>&1 &
 pids+=($!)
-await "the panel for konsole" tap_text
+tap_text
 said() { printf '%s' "$(cat "$tmp/term/said" 2>/dev/null)"; }
 says() { [ "$(said)" = "$1" ]; }
 expect_said() { await "the shell to write '$1' (has '$(said)')" says "$1"; }
@@ -120,7 +120,7 @@ expect_said "안녕하세요 world 123"
 drive key GLOBE
 await "the panel to go down" visible false
 drive sleep 300
-await "the panel after a tap on konsole" tap_text
+tap_text
 type_keys SHIFT e c h o SPACE LANG @hangul ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ SPACE ㅇ ㅣ ㅂ ㄹ ㅕ ㄱ SPACE MODE @number 4 5 6 SPACE \
   SYM @symbol '>' '>' SPACE MODE @hangul LANG @english s a i d RETURN
 expect_said $'안녕하세요 world 123\n한글 입력 456'
