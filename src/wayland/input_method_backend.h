@@ -19,6 +19,9 @@ class InputMethodBackend : public InputMethodChannel {
     std::function<void(const FieldState&)> changed;    // the field told its state
     std::function<void()> deactivated;                 // no field has the focus
     std::function<void()> unavailable;                 // another input method holds the seat
+    // The field asked for the panel again while it kept the focus (a tap on
+    // it), where the compositor says so (KWin).
+    std::function<void()> panelAsked;
   };
 
   virtual void listen(Events events) = 0;

@@ -1,6 +1,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "input-method-unstable-v1-client-protocol.h"
 #include "wayland/input_method_backend.h"
@@ -62,6 +63,7 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
     s.context_ = context;
     s.pending_ = {};
     s.announced_ = false;
+    s.retold_ = false;
     static const zwp_input_method_context_v1_listener listener{
         &InputMethodV1::surroundingText, &InputMethodV1::reset,     &InputMethodV1::contentType,
         &InputMethodV1::invokeAction,    &InputMethodV1::commitState, &InputMethodV1::preferredLanguage};
@@ -102,7 +104,15 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
     self(data).serial_ = serial;
     self(data).settle();
   }
-  static void preferredLanguage(void*, zwp_input_method_context_v1*, const char*) {}
+  // KWin tells the language only when it hands the field's whole state
+  // over again: at the activation, and when the field asks for the panel
+  // while it has the focus (a Qt program tapped after the panel went down;
+  // the text it tells then may be the same as before, or stale).
+  static void preferredLanguage(void* data, zwp_input_method_context_v1*, const char*) {
+    InputMethodV1& s = self(data);
+    s.retold_ = true;
+    s.settle();
+  }
 
   // The state counts once the events of this turn are all in.
   void settle() {
@@ -112,12 +122,14 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
       if (!*alive) return;
       settling_ = false;
       if (!context_) return;
+      const bool retold = std::exchange(retold_, false);
       if (!announced_) {
         announced_ = true;
         if (events_.activated) events_.activated(pending_);
-      } else if (events_.changed) {
-        events_.changed(pending_);
+        return;
       }
+      if (events_.changed) events_.changed(pending_);
+      if (retold && context_ && events_.panelAsked) events_.panelAsked();
     });
   }
 
@@ -128,6 +140,7 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
   uint32_t serial_ = 0;
   bool announced_ = false;
   bool settling_ = false;
+  bool retold_ = false;  // this turn's events hand the field's state over again
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

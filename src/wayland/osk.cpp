@@ -68,8 +68,8 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
            " ms after the field's activation");
       activatedAt_.reset();
     }
-    service_.visibilityChanged();
   };
+  panel_.onShown = [this] { service_.visibilityChanged(); };
   panel_.onResized = [this] {
     controller_.viewWillLayoutSubviews();
     report_.resize(panel_.sizeInPoints() * panel_.scale());
@@ -102,7 +102,8 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
                     [this](const FieldState& state) { fieldChanged(state); }, [this] { fieldDeactivated(); },
                     [this] {
                       if (onUnavailable) onUnavailable();
-                    }});
+                    },
+                    [this] { panelAsked(); }});
   service_.publish();
   reclaimKwinField();
   if (options.showAtStart) setVisible(true);
@@ -192,6 +193,15 @@ void Osk::fieldChanged(const FieldState& state) {
     appear();
   }
   controller_.textDidChange();
+  sync();
+}
+
+void Osk::panelAsked() {
+  // A field that never tells what it holds after an edit (a terminal) still
+  // asks for the panel when it is tapped.
+  if (!showOnFieldNews_) return;
+  if (trace_) std::cerr << "fumblo-osk: the field asked for the panel while it was down\n";
+  appear();
   sync();
 }
 

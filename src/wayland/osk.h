@@ -61,6 +61,7 @@ class Osk final {
   void fieldActivated(const FieldState& state);
   void fieldChanged(const FieldState& state);
   void fieldDeactivated();
+  void panelAsked();
   void appear();
   void disappear();
   // Applies model changes: the panel's height, repaints, the shell's view.

@@ -1,6 +1,7 @@
 #include "wayland/panel_surface.h"
 
 #include <QPainter>
+#include <utility>
 
 
 namespace fumblo {
@@ -59,6 +60,7 @@ void PanelSurface::destroySurface() {
   configured_ = false;
   wantsDraw_ = false;
   framesSent_ = 0;
+  frameShown_ = false;
   requested_ = 0;
 }
 
@@ -174,6 +176,8 @@ void PanelSurface::frameDone(void* data, wl_callback* callback, uint32_t) {
   auto& self = *static_cast<PanelSurface*>(data);
   wl_callback_destroy(callback);
   self.frame_ = nullptr;
+  // The compositor asks for the next frame once it showed this one.
+  if (!std::exchange(self.frameShown_, true) && self.onShown) self.onShown();
   if (self.wantsDraw_) self.draw();
 }
 

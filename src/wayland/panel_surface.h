@@ -30,8 +30,10 @@ class PanelSurface {
   void show(int heightPoints);
   void hide();
   bool shown() const { return surface_ != nullptr; }
-  // Whether the compositor has a picture of the panel to show.
-  bool mapped() const { return surface_ != nullptr && framesSent_ > 0; }
+  // Whether the compositor has shown a frame of the panel. A frame it was
+  // sent is not enough: KWin keeps the panel of a field off the screen until
+  // the program asks for it (a Qt 5 program, when its text is tapped).
+  bool mapped() const { return surface_ != nullptr && frameShown_; }
   wl_surface* surface() const { return surface_; }
   // Repaints what the model says changed.
   void sync();
@@ -46,6 +48,8 @@ class PanelSurface {
   // Called after each frame is sent (for measuring), and when the compositor
   // closed the panel.
   std::function<void()> onFrameSent;
+  // Called when the compositor has shown the panel's first frame.
+  std::function<void()> onShown;
   std::function<void()> onClosed;
   // Called when the panel got a new size in points.
   std::function<void()> onResized;
@@ -78,6 +82,7 @@ class PanelSurface {
   int scale_ = 1;
   bool configured_ = false;
   int framesSent_ = 0;
+  bool frameShown_ = false;
   bool wantsDraw_ = false;
 };
 
