@@ -200,7 +200,7 @@ void Osk::panelAsked() {
   // A field that never tells what it holds after an edit (a terminal) still
   // asks for the panel when it is tapped.
   if (!showOnFieldNews_) return;
-  if (trace_) std::cerr << "fumblo-osk: the field asked for the panel while it was down\n";
+  if (trace_) kLog(LogCategory::focus, "the field asked for the panel while it was down");
   appear();
   sync();
 }
