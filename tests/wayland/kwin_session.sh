@@ -35,9 +35,9 @@ await "the panel to go down" visible false
 expect_doc "안녕하세요 가다"
 visible false || fail "the field's answer to the keyboard's own edit showed the panel"
 # Below the text, where the cursor already is; tapped again as a person
-# would, should a tap come before the field answered the last jamo.
-tap_text() { drive click 360 500; visible true; }
-await "the panel after a tap on the field" tap_text
+# would, should a tap come before the field answered the last jamo, but
+# never within the double-click time (two taps select the word).
+focus_on 360 500 visible true
 drive key ㄹ ㅏ
 expect_doc "안녕하세요 가다라"
 drive key BACK BACK BACK
@@ -67,21 +67,22 @@ QML
   qml_pid=$!
   pids+=("$qml_pid")
 }
-focus_field() { drive click 360 30; visible true; }
+# Never twice within the double-click time: two taps select the text.
+focus_field() { focus_on 360 30 visible true; }
 close_qml() {
   kill "$qml_pid"
   await "the panel to hide after the Qt program" visible false
 }
 
 qml_window secret "echoMode: TextInput.Password"
-await "the panel for the password field" focus_field
+focus_field
 drive key ㅂ ㅣ ㅁ ㅣ ㄹ
 expect_logged "$tmp/secret.log" "비밀"
 close_qml
 [ "$(record)" = "$before" ] || fail "typing a password changed what is stored"
 
 qml_window plain ""
-await "the panel for the Qt field" focus_field
+focus_field
 drive key LANG
 drive page english
 drive key h e l l o MODE
@@ -91,7 +92,7 @@ drive page english
 expect_logged "$tmp/plain.log" "Hello."
 drive key GLOBE
 await "the panel to go down" visible false
-await "the panel after a tap on the Qt field" focus_field
+focus_field
 drive key a
 expect_logged "$tmp/plain.log" "Hello.a"
 drive key LANG
@@ -103,14 +104,14 @@ close_qml
 # input-method-v1) opens the number page with + * #; the next ordinary field
 # has the Korean page again.
 qml_window phone "inputMethodHints: Qt.ImhDialableCharactersOnly"
-await "the panel for the phone field" focus_field
+focus_field
 drive page number
 drive purpose phone
 drive key + 8 2 1 0 '*' '#'
 expect_logged "$tmp/phone.log" "+8210*#"
 close_qml
 qml_window after ""
-await "the panel for the next Qt field" focus_field
+focus_field
 drive page hangul
 drive purpose text
 drive key ㄱ ㅏ
@@ -127,8 +128,8 @@ pids+=($!)
 entry_value() { grep -a "^$1\[" "$tmp/entries.log" | tail -n 1; }
 entry_holds() { [ "$(entry_value "$1")" = "$1[$2]" ]; }
 expect_entry() { await "entry $1 to hold '$2' (has '$(entry_value "$1")')" entry_holds "$1" "$2"; }
-tap_entry() { drive click "$1" "$2"; visible true; }
-await "the panel for the first entry" tap_entry 360 27
+tap_entry() { focus_on "$1" "$2" visible true; }
+tap_entry 360 27
 drive key ㅈ ㅏ ㅇ ㅊ ㅣ SPACE ㄱ ㅏ ㄹ ㅏ ㅁ --pace 150
 expect_entry a "장치 가람"
 drive sleep 300
@@ -151,7 +152,7 @@ old=$(pgrep -P "$kwin_pid" -x fumblo-osk | head -n 1)
 kill -KILL "$old"
 restarted() { local now; now=$(pgrep -P "$kwin_pid" -x fumblo-osk | head -n 1); [ -n "$now" ] && [ "$now" != "$old" ] && bus GetVisible; }
 await "KWin to start the keyboard again" restarted
-await "the new keyboard's panel after a tap" tap_entry 360 101
+tap_entry 360 101
 drive key SPACE ㄴ ㅏ --pace 150
 expect_entry b "값 많다 나"
 
@@ -167,7 +168,7 @@ stopped() { ! pgrep -P "$kwin_pid" -x fumblo-osk >/dev/null; }
 await "KWin to stop the keyboard" stopped
 kwin_keyboard true
 await "KWin to start the keyboard again" restarted
-await "the panel after a tap once the keyboard is on again" tap_entry 360 101
+tap_entry 360 101
 drive key SPACE ㄷ ㅏ --pace 150
 expect_entry b "값 많다 나 다"
 echo "kwin session: ok"
