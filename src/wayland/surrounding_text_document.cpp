@@ -156,14 +156,21 @@ bool SurroundingTextDocument::deletionWaits() const {
 void SurroundingTextDocument::confirmBeforeDeleting() {
   deletionTicket_ = prediction_.made();
   unchangedAnswers_ = 0;
-  keys_.barrier(prediction_.made(), kConfirmWait, unlessStalled(kConfirmWait, [this] {
-    // A field that told its text unchanged refused what the BackSpace
-    // would delete; one that said nothing may just be slow.
-    if (unchangedAnswers_ == 0) return KeyOutbox::OnTimeout::proceed;
-    trace("BackSpace refused: the text stayed unchanged");
-    contradicted();
-    return KeyOutbox::OnTimeout::drop;
-  }));
+  // A field that refuses the edit says its text stayed unchanged each time
+  // it is asked. One that said so once and then fell silent is busy (a
+  // browser under load first answers a commit with its text from before
+  // it): it is waited for like a field known to answer in time.
+  auto refusal = clock_.unlessStalled(
+      kConfirmWait, [this] { return (prediction_.known() && pace_.prompt()) || unchangedAnswers_ > 0; },
+      [this] {
+        // A field that told its text unchanged refused what the BackSpace
+        // would delete; one that said nothing may just be slow.
+        if (unchangedAnswers_ == 0) return KeyOutbox::OnTimeout::proceed;
+        trace("BackSpace refused: the text stayed unchanged");
+        contradicted();
+        return KeyOutbox::OnTimeout::drop;
+      });
+  keys_.barrier(prediction_.made(), kConfirmWait, std::move(refusal));
   askWhileHeld();
 }
 

@@ -217,6 +217,44 @@ TEST(SurroundingTextDocument, AFieldThatRefusesAnEditKeepsItsText) {
   EXPECT_EQ(field.document.contextBeforeInput(), "abcdef");
 }
 
+// A browser under load (its password field here) answers a commit with its
+// text from before it, then says nothing for a while: that is no refusal.
+// A field that refuses says so each time it is asked; the BackSpace behind
+// the commit waits until the field shows it, and the word comes out whole.
+TEST(SurroundingTextDocument, ABrowserThatAnswersStaleThenFallsSilentHasNotRefused) {
+  ManualQueue queue;
+  LaggingField field(queue);
+  field.purpose = 8;  // password
+  field.masks = true;
+  field.document.reset({"", 0, 0, 0, field.purpose});
+  const auto settle = [&] {
+    for (int i = 0; i < 100 && field.document.unanswered() > 0; ++i) {
+      queue.advance(AnswerClock::kAskEvery);
+      field.runKeys();
+      field.catchUp();
+    }
+  };
+  field.document.insertText("ㅂ");
+  field.document.replaceBackward(1, "비");
+  settle();
+  ASSERT_EQ(field.before, "비");
+  // Taps that came in a burst: the next two rewrites are made before the
+  // field has answered any of them.
+  field.stale = true;
+  field.holdsAnswers = true;
+  field.document.replaceBackward(1, "빔");
+  field.document.replaceBackward(1, "비미");
+  field.runKeys();
+  field.releaseAnswersInTurn();  // the commit of 빔 goes, answered stale
+  field.silent = true;            // and the browser is busy a while
+  queue.advance(SurroundingTextDocument::kConfirmWait + 0.1);
+  field.silent = false;
+  settle();
+  field.document.replaceBackward(1, "밀");
+  settle();
+  EXPECT_EQ(field.before, "비밀");
+}
+
 // A browser tells the keyboard's own text in ways of its own; none of them
 // is the user's edit, which would end the word being composed.
 TEST(SurroundingTextDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) {
