@@ -64,6 +64,7 @@ WaylandDisplay::WaylandDisplay() {
     throw std::runtime_error(name && *name ? std::string("cannot open the Wayland display ") + name + " (WAYLAND_DISPLAY)"
                                            : std::string("cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
   }
+  fieldRequests_ = std::make_unique<FieldRequests>(display_);
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
   wl_display_roundtrip(display_);  // the globals
@@ -187,9 +188,15 @@ void WaylandDisplay::flush() {
 
 void WaylandDisplay::dispatchPendingAndFlush() {
   if (gone_) return;
-  if (wl_display_dispatch_pending(display_) < 0 || (reader_ && reader_->failed())) {
+  const FieldRequests::Turn turn = fieldRequests_->dispatch();
+  if (turn == FieldRequests::Turn::broken || (reader_ && reader_->failed())) {
     lost();
     return;
+  }
+  // Events kept coming: other work gets its turn, the requests for the field
+  // wait for the next.
+  if (turn == FieldRequests::Turn::behind) {
+    QMetaObject::invokeMethod(&owner_, [this] { dispatchPendingAndFlush(); }, Qt::QueuedConnection);
   }
   flush();
 }
@@ -218,9 +225,11 @@ std::string WaylandDisplay::whyLost() const {
 }
 
 void WaylandDisplay::whenHandled(std::function<void()> done) {
-  wl_callback* callback = wl_display_sync(display_);
-  syncs_.emplace(callback, std::move(done));
-  wl_callback_add_listener(callback, &kSyncListener, this);
+  fieldRequests_->send(FieldRequests::Kind::keep, [this, done = std::move(done)]() mutable {
+    wl_callback* callback = wl_display_sync(display_);
+    syncs_.emplace(callback, std::move(done));
+    wl_callback_add_listener(callback, &kSyncListener, this);
+  });
 }
 
 }  // namespace fumblo

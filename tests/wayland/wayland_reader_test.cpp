@@ -6,50 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "wayland/fake_compositor.h"
 #include "wayland/reconnect_budget.h"
 
 namespace fumblo {
 namespace {
-
-// The compositor's end of a connection: writes raw events, never reads.
-class FakeCompositor {
- public:
-  FakeCompositor() {
-    std::array<int, 2> ends{};
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
-    client_ = wl_display_connect_to_fd(ends[0]);
-    server_ = ends[1];
-  }
-  ~FakeCompositor() {
-    if (server_ >= 0) close(server_);
-    wl_display_disconnect(client_);
-  }
-  wl_display* client() const { return client_; }
-
-  // Sends wl_callback.done(serial) to object `id`, waiting (bounded) while
-  // the socket is full; false if it stayed full.
-  bool sendDone(uint32_t id, uint32_t serial) const {
-    const std::array<uint32_t, 3> message{id, (12u << 16) | 0u, serial};
-    pollfd writable{server_, POLLOUT, 0};
-    if (poll(&writable, 1, 5000) != 1) return false;
-    return write(server_, message.data(), sizeof message) == static_cast<ssize_t>(sizeof message);
-  }
-  void hangUp() {
-    close(server_);
-    server_ = -1;
-  }
-
- private:
-  wl_display* client_ = nullptr;
-  int server_ = -1;
-};
 
 bool awaitWake(const WaylandReader& reader) {
   pollfd readable{reader.wakeFd(), POLLIN, 0};
