@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ TEST(FieldRequestsTest, ARequestMadeBetweenEventsWaitsForTheOnesOnTheirWay) {
 TEST(FieldRequestsTest, AClosingFieldsEditsStayItsOwnAcrossTheReadersHandOver) {
   Session session;
   session.keyboard.keymapEvery = 5;
-  WaylandReader reader(session.compositor.client());
+  WaylandReader reader(session.compositor.client(), std::chrono::milliseconds(1));
   constexpr uint32_t kTaps = 500;
   for (uint32_t serial = 1; serial <= kTaps; ++serial) session.tap(serial);
   // The main thread is away until the reader has read the taps.
@@ -146,6 +147,7 @@ TEST(FieldRequestsTest, AClosingFieldsEditsStayItsOwnAcrossTheReadersHandOver) {
   expected.push_back("next field " + std::to_string(kTaps + 1));
   expected.push_back("tap " + std::to_string(kTaps + 2));
   EXPECT_EQ(session.keyboard.sent, expected);
+  EXPECT_GE(reader.takeovers(), 1u);
   EXPECT_FALSE(reader.failed());
 }
 
