@@ -422,11 +422,73 @@ void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size
   drawAtPixel(p, spot.pixel, found->second);
 }
 
-void SurfacePainter::paintPopup(QPainter& p, const PopupLook& look) const {
-  const QPainterPath outline = toQPath(look.outline);
+namespace {
+
+void paintPopupBody(QPainter& p, const PopupLook& look, const QPainterPath& outline) {
   paintShadow(p, outline, look.shadow);
   p.fillPath(outline, toQColor(look.fill));
   if (look.stroke && look.strokeWidth > 0) p.strokePath(outline, QPen(toQColor(*look.stroke), look.strokeWidth));
+}
+
+// What a popup's body covers, in points: the outline, its stroke and its shadow.
+QRectF popupArea(const PopupLook& look, const QPainterPath& outline) {
+  const double stroke = look.stroke ? look.strokeWidth / 2 + 1 : 1;
+  QRectF area = outline.boundingRect().adjusted(-stroke, -stroke, stroke, stroke);
+  if (look.shadow.opacity > 0) {
+    const double margin = look.shadow.blur * 2 + 1;
+    area |= outline.boundingRect()
+                .adjusted(-margin, -margin, margin, margin)
+                .translated(look.shadow.offset.x, look.shadow.offset.y);
+  }
+  return area;
+}
+
+}  // namespace
+
+void SurfacePainter::paintPopup(QPainter& p, const PopupLook& look) const {
+  paintPopupBody(p, look, toQPath(look.outline));
+  paintText(p, look.label);
+}
+
+void SurfacePainter::paintCachedPopup(QPainter& p, const PopupLook& look) const {
+  if (!copiesPixels(p) || p.opacity() < 1) {
+    paintPopup(p, look);
+    return;
+  }
+  const QPainterPath outline = toQPath(look.outline);
+  // The body is drawn once per shape, look, scale and pixel phase, and
+  // copied after that: every key of a row pops the same shape.
+  const double scale = p.deviceTransform().m11();
+  const QRectF area = popupArea(look, outline);
+  const DeviceSpot spot = deviceSpot(p, area.topLeft());
+  const auto quarters = [scale](double points) { return static_cast<int64_t>(std::llround(points * scale * 4)); };
+  const auto rgba = [](const Color& c) { return static_cast<int64_t>(toQColor(c).rgba64()); };
+  const Shadow& shadow = look.shadow;
+  std::vector<int64_t> key{quarters(area.width()), quarters(area.height()), quarters(spot.phase.x() / scale),
+                           quarters(spot.phase.y() / scale), std::llround(scale * 1000), rgba(look.fill),
+                           look.stroke ? rgba(*look.stroke) : -1, quarters(look.strokeWidth), rgba(shadow.color),
+                           std::llround(shadow.opacity * 1000), quarters(shadow.blur), quarters(shadow.offset.x),
+                           quarters(shadow.offset.y)};
+  for (int i = 0; i < outline.elementCount(); ++i) {
+    const QPainterPath::Element e = outline.elementAt(i);
+    key.insert(key.end(), {static_cast<int64_t>(e.type), quarters(e.x - area.x()), quarters(e.y - area.y())});
+  }
+  auto found = popupBodies_.find(key);
+  if (found == popupBodies_.end()) {
+    QImage image(static_cast<int>(std::ceil(area.width() * scale + 1)),
+                 static_cast<int>(std::ceil(area.height() * scale + 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHints(p.renderHints());
+    ip.translate(spot.phase.x(), spot.phase.y());
+    ip.scale(scale, scale);
+    ip.translate(-area.topLeft());
+    paintPopupBody(ip, look, outline);
+    ip.end();
+    if (popupBodies_.size() > 64) popupBodies_.clear();
+    found = popupBodies_.emplace(std::move(key), std::move(image)).first;
+  }
+  drawAtPixel(p, spot.pixel, found->second);
   paintText(p, look.label);
 }
 
@@ -520,7 +582,7 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
     paintCapContent(p, look);
     p.restore();
   }
-  for (const auto& [touch, popup] : view.popups()) paintPopup(p, popup);
+  for (const auto& [touch, popup] : view.popups()) paintCachedPopup(p, popup);
   if (view.menu().onScreen()) paintMenu(p, view.menu());
   if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "platform/resources.h"
 #include "surface/cap_look.h"
@@ -50,6 +51,9 @@ class SurfacePainter {
   // Paints the body of key i from an image made once per look and device
   // size: a tap repaints a cap by copying pixels, not by shading it anew.
   void paintCachedBody(QPainter& p, const KeyboardView& view, size_t index, const CapLook& look) const;
+  // Paints a popup with its body copied from an image made once per shape
+  // and look: every key of a row pops the same shape.
+  void paintCachedPopup(QPainter& p, const PopupLook& look) const;
 
   const Resources& resources_;
   // Cap bodies as device-pixel images, by everything the body depends on:
@@ -68,6 +72,9 @@ class SurfacePainter {
   using TextKey = std::tuple<std::string, QString, int, double, double, quint64, int, double, double, double, int,
                              double, double>;
   mutable std::map<TextKey, CachedText> texts_;
+  // Popup bodies (shadow, fill and stroke) as device-pixel images, by the
+  // outline's points from the image's corner, the look, scale and phase.
+  mutable std::map<std::vector<int64_t>, QImage> popupBodies_;
   // Pictures rasterised once per file and device size.
   mutable std::map<std::tuple<std::string, int, int, Fit>, QImage> pictures_;
 };

@@ -11,7 +11,7 @@ namespace {
 // serial of the keyboard's commits is the number of done events so far.
 class InputMethodV2 final : public InputMethodBackend {
  public:
-  explicit InputMethodV2(WaylandDisplay& display) : keyboard_(display) {
+  explicit InputMethodV2(WaylandDisplay& display) : requests_(display.fieldRequests()), keyboard_(display) {
     method_ = zwp_input_method_manager_v2_get_input_method(display.inputMethodManager(), display.seat());
     static const zwp_input_method_v2_listener listener{
         &InputMethodV2::activate, &InputMethodV2::deactivate, &InputMethodV2::surroundingText,
@@ -19,29 +19,45 @@ class InputMethodV2 final : public InputMethodBackend {
         &InputMethodV2::unavailable};
     zwp_input_method_v2_add_listener(method_, &listener, this);
   }
-  ~InputMethodV2() override { zwp_input_method_v2_destroy(method_); }
+  ~InputMethodV2() override {
+    requests_.settle();
+    zwp_input_method_v2_destroy(method_);
+  }
 
   void listen(Events events) override { events_ = std::move(events); }
   KeySink& keys() override { return keyboard_; }
   PanelRoleFactory panelRole() const override { return makeLayerShellRole; }
   bool activatesOnTap() const override { return true; }
 
-  void commitString(const std::string& text) override { zwp_input_method_v2_commit_string(method_, text.c_str()); }
-  void setPreedit(const std::string& text) override {
-    const auto end = static_cast<int32_t>(text.size());
-    zwp_input_method_v2_set_preedit_string(method_, text.c_str(), end, end);
+  // Each edit waits for the events before it (FieldRequests).
+  void commitString(const std::string& text) override {
+    edit([method = method_, text] { zwp_input_method_v2_commit_string(method, text.c_str()); });
   }
-  void commit() override { zwp_input_method_v2_commit(method_, doneCount_); }
+  void setPreedit(const std::string& text) override {
+    edit([method = method_, text] {
+      const auto end = static_cast<int32_t>(text.size());
+      zwp_input_method_v2_set_preedit_string(method, text.c_str(), end, end);
+    });
+  }
+  void commit() override {
+    edit([method = method_, serial = doneCount_] { zwp_input_method_v2_commit(method, serial); });
+  }
 
  private:
   static InputMethodV2& self(void* data) { return *static_cast<InputMethodV2*>(data); }
+  void edit(std::function<void()> request) { requests_.send(FieldRequests::Kind::edit, std::move(request)); }
   static void activate(void* data, zwp_input_method_v2*) {
-    // A new field: what the old one said no longer holds.
+    // A new field: what the old one said no longer holds, and edits meant
+    // for it must not reach this one.
+    self(data).requests_.focusMoved();
     self(data).pendingActive_ = true;
     self(data).pending_ = {};
     self(data).active_ = false;
   }
-  static void deactivate(void* data, zwp_input_method_v2*) { self(data).pendingActive_ = false; }
+  static void deactivate(void* data, zwp_input_method_v2*) {
+    self(data).requests_.focusMoved();
+    self(data).pendingActive_ = false;
+  }
   static void surroundingText(void* data, zwp_input_method_v2*, const char* text, uint32_t cursor, uint32_t anchor) {
     FieldState& pending = self(data).pending_;
     pending.text = text ? text : "";
@@ -70,6 +86,7 @@ class InputMethodV2 final : public InputMethodBackend {
     if (self(data).events_.unavailable) self(data).events_.unavailable();
   }
 
+  FieldRequests& requests_;
   VirtualKeyboard keyboard_;
   zwp_input_method_v2* method_ = nullptr;
   Events events_;

@@ -23,6 +23,7 @@ class VirtualKeyboard final : public KeySink {
   void whenHandled(std::function<void()> done) override { display_.whenHandled(std::move(done)); }
 
  private:
+  static void send(zwp_virtual_keyboard_v1* keyboard, const std::string& keymap);
   uint32_t milliseconds() const;
 
   WaylandDisplay& display_;

@@ -64,6 +64,7 @@ WaylandDisplay::WaylandDisplay() {
     throw std::runtime_error(name && *name ? std::string("cannot open the Wayland display ") + name + " (WAYLAND_DISPLAY)"
                                            : std::string("cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
   }
+  fieldRequests_ = std::make_unique<FieldRequests>(display_);
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
   wl_display_roundtrip(display_);  // the globals
@@ -72,6 +73,7 @@ WaylandDisplay::WaylandDisplay() {
 
 WaylandDisplay::~WaylandDisplay() {
   notifier_.reset();
+  socket_.reset();
   reader_.reset();
   if (!display_) return;
   // Calls still waiting when the compositor went away never come.
@@ -168,6 +170,14 @@ int WaylandDisplay::heightInPoints() const {
 
 void WaylandDisplay::attachToEventLoop() {
   reader_ = std::make_unique<WaylandReader>(display_);
+  // The main thread reads the socket itself; the reader thread only reads
+  // when it is away, and says so through its wake-ups.
+  socket_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
+  QObject::connect(socket_.get(), &QSocketNotifier::activated, &owner_, [this] {
+    if (gone_) return;
+    reader_->readOnMainThread();  // a failure shows in the dispatch
+    dispatchPendingAndFlush();
+  });
   notifier_ = std::make_unique<QSocketNotifier>(reader_->wakeFd(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] {
     reader_->acknowledge();
@@ -187,19 +197,27 @@ void WaylandDisplay::flush() {
 
 void WaylandDisplay::dispatchPendingAndFlush() {
   if (gone_) return;
-  if (wl_display_dispatch_pending(display_) < 0 || (reader_ && reader_->failed())) {
+  const FieldRequests::Turn turn = fieldRequests_->dispatch();
+  if (turn == FieldRequests::Turn::broken || (reader_ && reader_->failed())) {
     lost();
     return;
+  }
+  // Events kept coming: other work gets its turn, the requests for the field
+  // wait for the next.
+  if (turn == FieldRequests::Turn::behind) {
+    QMetaObject::invokeMethod(&owner_, [this] { dispatchPendingAndFlush(); }, Qt::QueuedConnection);
   }
   flush();
 }
 
 void WaylandDisplay::lost() {
   gone_ = true;
-  // Called from the notifier's own signal: it goes once that returns.
-  if (notifier_) {
-    notifier_->setEnabled(false);
-    notifier_.release()->deleteLater();
+  // Called from a notifier's own signal: it goes once that returns.
+  for (auto* notifier : {&notifier_, &socket_}) {
+    if (*notifier) {
+      (*notifier)->setEnabled(false);
+      notifier->release()->deleteLater();
+    }
   }
   reader_.reset();
   if (onGone) onGone(whyLost());
@@ -218,9 +236,11 @@ std::string WaylandDisplay::whyLost() const {
 }
 
 void WaylandDisplay::whenHandled(std::function<void()> done) {
-  wl_callback* callback = wl_display_sync(display_);
-  syncs_.emplace(callback, std::move(done));
-  wl_callback_add_listener(callback, &kSyncListener, this);
+  fieldRequests_->send(FieldRequests::Kind::keep, [this, done = std::move(done)]() mutable {
+    wl_callback* callback = wl_display_sync(display_);
+    syncs_.emplace(callback, std::move(done));
+    wl_callback_add_listener(callback, &kSyncListener, this);
+  });
 }
 
 }  // namespace fumblo

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "wayland/field_requests.h"
 #include "wayland/wayland_reader.h"
 
 struct zwlr_layer_shell_v1;
@@ -62,8 +63,12 @@ class WaylandDisplay {
 
   // Reads and dispatches events as they arrive, from the Qt event loop.
   void attachToEventLoop();
-  // Calls done once the compositor has handled every request sent so far.
+  // Calls done once the compositor has handled every request sent so far
+  // (the round trip keeps its place among the requests for the field).
   void whenHandled(std::function<void()> done);
+  // Requests for the focused field (edits, keys, keymaps) and the focus
+  // moving: they leave once every event sent before them was handled.
+  FieldRequests& fieldRequests() { return *fieldRequests_; }
   // Sends the requests made so far. It never handles an event: it is called
   // from inside handlers (a repaint while the panel hides), and an event
   // handled there (the next field's activation) would run inside the one
@@ -101,8 +106,10 @@ class WaylandDisplay {
   zwp_input_method_v1* inputMethodV1_ = nullptr;
   zwp_input_panel_v1* inputPanel_ = nullptr;
   std::map<uint32_t, std::unique_ptr<OutputInfo>> outputs_;
+  std::unique_ptr<FieldRequests> fieldRequests_;
   std::unique_ptr<WaylandReader> reader_;
   std::unique_ptr<QSocketNotifier> notifier_;  // the reader's wake-ups
+  std::unique_ptr<QSocketNotifier> socket_;    // the compositor's socket
   QObject owner_;  // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;

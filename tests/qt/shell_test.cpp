@@ -281,7 +281,8 @@ TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
   EXPECT_LT(left.red(), 60);
 }
 
-// Cap bodies come from images made once; they must look as if painted anew.
+// Cap bodies and the pressed key's popup come from images made once; they
+// must look as if painted anew.
 TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
   SurfacePainter painter(resources);
   KeyboardView& view = controller.view();

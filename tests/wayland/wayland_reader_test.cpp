@@ -1,55 +1,20 @@
 // The reader thread keeps the socket drained while the main thread handles
 // nothing, so a compositor never finds it full; the events wait, in order,
-// for the main thread. A keyboard dropped all the same connects again, a
+// for the main thread. A main thread that keeps up reads them itself. A keyboard dropped all the same connects again, a
 // few times a minute at most.
 #include "wayland/wayland_reader.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "wayland/fake_compositor.h"
 #include "wayland/reconnect_budget.h"
 
 namespace fumblo {
 namespace {
-
-// The compositor's end of a connection: writes raw events, never reads.
-class FakeCompositor {
- public:
-  FakeCompositor() {
-    std::array<int, 2> ends{};
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
-    client_ = wl_display_connect_to_fd(ends[0]);
-    server_ = ends[1];
-  }
-  ~FakeCompositor() {
-    if (server_ >= 0) close(server_);
-    wl_display_disconnect(client_);
-  }
-  wl_display* client() const { return client_; }
-
-  // Sends wl_callback.done(serial) to object `id`, waiting (bounded) while
-  // the socket is full; false if it stayed full.
-  bool sendDone(uint32_t id, uint32_t serial) const {
-    const std::array<uint32_t, 3> message{id, (12u << 16) | 0u, serial};
-    pollfd writable{server_, POLLOUT, 0};
-    if (poll(&writable, 1, 5000) != 1) return false;
-    return write(server_, message.data(), sizeof message) == static_cast<ssize_t>(sizeof message);
-  }
-  void hangUp() {
-    close(server_);
-    server_ = -1;
-  }
-
- private:
-  wl_display* client_ = nullptr;
-  int server_ = -1;
-};
 
 bool awaitWake(const WaylandReader& reader) {
   pollfd readable{reader.wakeFd(), POLLIN, 0};
@@ -83,6 +48,37 @@ TEST(WaylandReaderTest, KeepsTheSocketDrainedWhileTheMainThreadIsBusyAndKeepsThe
   }
   for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
   EXPECT_FALSE(reader.failed());
+  EXPECT_GE(reader.takeovers(), 1u);
+  wl_callback_destroy(callback);
+}
+
+// A main thread that reads as events come leaves the reader thread nothing
+// to do: it never reads nor wakes the main thread (a turn of seconds, so a
+// busy test machine cannot make the main thread look away).
+TEST(WaylandReaderTest, LeavesTheReadingToAMainThreadThatKeepsUp) {
+  FakeCompositor compositor;
+  std::vector<uint32_t> serials;
+  wl_callback* callback = wl_display_sync(compositor.client());
+  wl_callback_add_listener(callback, &kCollect, &serials);
+  const uint32_t id = wl_proxy_get_id(reinterpret_cast<wl_proxy*>(callback));
+  WaylandReader reader(compositor.client(), std::chrono::seconds(30));
+  constexpr uint32_t kEvents = 2'000;
+  pollfd socket{wl_display_get_fd(compositor.client()), POLLIN, 0};
+  for (uint32_t serial = 0; serial < kEvents; ++serial) {
+    ASSERT_TRUE(compositor.sendDone(id, serial)) << "the socket stayed full at event " << serial;
+    if (serial % 20 == 19) {  // a socket holds only so many small writes
+      while (serials.size() <= serial) {
+        ASSERT_EQ(poll(&socket, 1, 5000), 1);
+        ASSERT_TRUE(reader.readOnMainThread());
+        ASSERT_GE(wl_display_dispatch_pending(compositor.client()), 0);
+      }
+    }
+  }
+  ASSERT_EQ(serials.size(), kEvents);
+  for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
+  EXPECT_EQ(reader.takeovers(), 0u);
+  pollfd woken{reader.wakeFd(), POLLIN, 0};
+  EXPECT_EQ(poll(&woken, 1, 0), 0) << "the main thread was woken for events it read itself";
   wl_callback_destroy(callback);
 }
 
