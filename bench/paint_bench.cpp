@@ -29,7 +29,8 @@ struct Scene {
   DirectoryResources resources{FUMBLO_SOURCE_RESOURCES};
   KeyboardViewController controller{{queue, document, preferences, feedback, resources}};
   SurfacePainter painter{resources};
-  QImage image{static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied};
+  QImage image{static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3),
+               QImage::Format_ARGB32_Premultiplied};
 
   Scene(const char* theme, CapShape cap) {
     controller.viewDidLoad();

@@ -118,8 +118,8 @@ BENCHMARK(BM_PickEnglishSmart);
 // What each key fired adds for the smart picker: the word's keys and the
 // model's trust, weighed by the model's chance of the key.
 void BM_KeyFiredWithModel(benchmark::State& state) {
-  const auto prior = KeyPrior::shared(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kFileName,
-                                      KeyPrior::Alphabet::korean);
+  const auto prior =
+      KeyPrior::shared(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kFileName, KeyPrior::Alphabet::korean);
   if (!prior) {
     state.SkipWithError("the Korean model is missing");
     return;

@@ -25,9 +25,8 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption text("text", "Text the field starts with.", "TEXT");
-  const QCommandLineOption screenshot("screenshot",
-                                      "Save the whole screen (the field and the keyboard panel) to FILE and exit.",
-                                      "FILE");
+  const QCommandLineOption screenshot(
+      "screenshot", "Save the whole screen (the field and the keyboard panel) to FILE and exit.", "FILE");
   parser.addOptions({text, screenshot});
   parser.process(app);
 

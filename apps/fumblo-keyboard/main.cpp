@@ -92,10 +92,12 @@ int main(int argc, char** argv) {
   // Options are checked before anything is shown or stored.
   std::optional<Page> chosenPage;
   if (parser.isSet(page) && !(chosenPage = pageNamed(parser.value(page)))) {
-    return refuse("--page takes hangul, english, number, symbol or emoji, not \"" + parser.value(page).toStdString() + "\"");
+    return refuse("--page takes hangul, english, number, symbol or emoji, not \"" + parser.value(page).toStdString() +
+                  "\"");
   }
   if (parser.isSet(theme) && !isThemeId(parser.value(theme).toStdString())) {
-    return refuse("--theme takes one of " + themeIds() + "; there is no theme \"" + parser.value(theme).toStdString() + "\"");
+    return refuse("--theme takes one of " + themeIds() + "; there is no theme \"" + parser.value(theme).toStdString() +
+                  "\"");
   }
   std::optional<CapShape> chosenCap;
   if (parser.isSet(cap) && !(chosenCap = choosableCap(parser.value(cap).toStdString()))) {
@@ -112,13 +114,15 @@ int main(int argc, char** argv) {
   quitOnStopSignals();
 
   KeyboardWindow::Options options;
-  options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory();
+  options.dataDir =
+      parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory();
   options.resourceDirs = resourceRoots();
   if (parser.isSet(scale)) {
     options.scale = chosenScale;
   } else if (!parser.isSet(screenshot) && QGuiApplication::primaryScreen()) {
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
-    options.scale = std::clamp(std::min(available.height() * 0.9 / kPhoneSize.height, available.width() * 0.9 / kPhoneSize.width), 0.5, 2.0);
+    options.scale = std::clamp(
+        std::min(available.height() * 0.9 / kPhoneSize.height, available.width() * 0.9 / kPhoneSize.width), 0.5, 2.0);
   }
   if (options.scale <= 0) options.scale = 1;
 
@@ -140,11 +144,12 @@ int main(int argc, char** argv) {
   if (parser.isSet(shift)) view.setShift(true);
   if (parser.isSet(menu)) {
     const auto space = view.indexOf(keyid::kSpace);
-    view.menu().show(view.theme().id, view.theme().group, space ? view.keys()[*space].frame : Rect{},
-                     view.menuStatus(), view.size());
+    view.menu().show(view.theme().id, view.theme().group, space ? view.keys()[*space].frame : Rect{}, view.menuStatus(),
+                     view.size());
   }
   if (parser.isSet(report)) controller.showReport();
-  if (parser.isSet(banner)) view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
+  if (parser.isSet(banner))
+    view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
   window.sync();
 
   if (parser.isSet(screenshot)) {

@@ -61,13 +61,15 @@ int main(int argc, char** argv) {
   const QCommandLineOption dark("dark", "Dark appearance (default: follow the desktop).");
   const QCommandLineOption light("light", "Light appearance (default: follow the desktop).");
   const QCommandLineOption show("show", "Show the panel at once, without waiting for a field or the shell.");
-  const QCommandLineOption trace("trace", "Print when a field takes or loses the focus, and how long each activation took to the panel's first frame.");
+  const QCommandLineOption trace(
+      "trace",
+      "Print when a field takes or loses the focus, and how long each activation took to the panel's first frame.");
   parser.addOptions({data, dark, light, show, trace});
   parser.process(app);
 
   fumblo::Osk::Options options;
-  options.dataDir = parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString())
-                                       : fumblo::defaultDataDirectory();
+  options.dataDir =
+      parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : fumblo::defaultDataDirectory();
   options.resourceDirs = fumblo::resourceRoots();
   if (parser.isSet(dark) || parser.isSet(light)) options.dark = parser.isSet(dark);
   options.showAtStart = parser.isSet(show);

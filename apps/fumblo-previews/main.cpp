@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     controller.view().layoutSubviews(kDesignSize);
     controller.view().applyTheme(theme);
     for (const auto& [file, scale] : {std::pair{"theme_" + name, 2.0}, std::pair{"kprev_" + name, 0.6}}) {
-      QImage image(static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale), QImage::Format_ARGB32_Premultiplied);
+      QImage image(static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale),
+                   QImage::Format_ARGB32_Premultiplied);
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
       p.setRenderHint(QPainter::TextAntialiasing);

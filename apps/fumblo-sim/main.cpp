@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     std::cout << "fumblo-sim " << fumblo::build::kVersion << "\n";
     return 0;
   }
-  const auto command = std::find_if(kCommands.begin(), kCommands.end(),
-                                    [&](const Command& c) { return c.name == args[0]; });
+  const auto command =
+      std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == args[0]; });
   if (command == kCommands.end()) {
     std::cerr << "fumblo-sim: unknown command '" << args[0] << "'\n";
     usage(std::cerr);

@@ -36,13 +36,14 @@ int build(const Args& args, std::istream& in, std::ostream& out) {
   KeyPriorBuilder builder(alphabet);
   for (std::string line; std::getline(in, line);) builder.addText(line);
   if (builder.words() == 0) {
-    return fail(alphabet == KeyPrior::Alphabet::english ? "the text has no English words" : "the text has no Korean words");
+    return fail(alphabet == KeyPrior::Alphabet::english ? "the text has no English words"
+                                                        : "the text has no Korean words");
   }
   const std::string model = builder.build(minCount);
   std::ofstream file(*output, std::ios::binary);
   if (!file.write(model.data(), static_cast<std::streamsize>(model.size()))) return fail("cannot write " + *output);
-  out << builder.words() << " words, " << builder.keys() << " keys; " << model.size() << " bytes written to "
-      << *output << '\n';
+  out << builder.words() << " words, " << builder.keys() << " keys; " << model.size() << " bytes written to " << *output
+      << '\n';
   return 0;
 }
 
@@ -56,8 +57,8 @@ int info(const Args& args, std::ostream& out) {
   const auto prior = KeyPrior::fromBytes(bytes.str(), &error);
   if (!prior) return fail(args[1] + ": " + error);
   out << args[1] << ": " << (prior->alphabet() == KeyPrior::Alphabet::english ? "English" : "Korean") << ", "
-      << prior->contexts() << " contexts, " << bytes.str().size() << " bytes on disk, "
-      << prior->memoryBytes() << " bytes in memory\n";
+      << prior->contexts() << " contexts, " << bytes.str().size() << " bytes on disk, " << prior->memoryBytes()
+      << " bytes in memory\n";
   return 0;
 }
 

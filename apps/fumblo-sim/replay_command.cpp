@@ -75,8 +75,9 @@ int replayCommand(const Args& args, std::ostream& out) {
     }
   }
   if (!script) {
-    return fail("usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H] "
-                "[--picker designed|smart]");
+    return fail(
+        "usage: fumblo-sim replay SCRIPT|- [--data DIR] [--now ISO-8601] [--size W H] "
+        "[--picker designed|smart]");
   }
   const auto start = parseIsoTime(now);
   if (!start) return fail("--now is not an ISO 8601 time: " + now);

@@ -79,9 +79,7 @@ void noMore(std::istringstream& in) {
 
 ReplaySession::ReplaySession(const std::filesystem::path& dataDir, Instant start, Size size,
                              std::optional<PickerChoice> picker)
-    : queue_(start),
-      preferences_(dataDir, build::kKeyboardBundleId, build::kAppGroup),
-      size_(size) {
+    : queue_(start), preferences_(dataDir, build::kKeyboardBundleId, build::kAppGroup), size_(size) {
   for (const std::string& name : {KeyPrior::kFileName, KeyPrior::kEnglishFileName}) {
     resources_.addModel(name, FUMBLO_SOURCE_RESOURCES "/models/" + name);
   }
@@ -106,8 +104,7 @@ void ReplaySession::appear() {
 Point ReplaySession::keyCentre(const std::string& id) const {
   const auto index = controller_->view().indexOf(id);
   if (!index) {
-    throw std::invalid_argument("no key '" + id + "' on the " + pageName(controller_->view().page()) +
-                                " page");
+    throw std::invalid_argument("no key '" + id + "' on the " + pageName(controller_->view().page()) + " page");
   }
   const Rect& f = controller_->view().keys()[*index].frame;
   return {f.midX(), f.midY()};
@@ -272,8 +269,8 @@ nlohmann::json ReplaySession::state() const {
 }
 
 std::optional<Instant> parseIsoTime(const std::string& text) {
-  for (const char* pattern : {"yyyy-MM-dd'T'HH:mm:ssXXX", "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm",
-                              "yyyy-MM-dd"}) {
+  for (const char* pattern :
+       {"yyyy-MM-dd'T'HH:mm:ssXXX", "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd"}) {
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
     if (U_FAILURE(status)) continue;

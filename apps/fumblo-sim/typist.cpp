@@ -50,8 +50,8 @@ bool isTyped(const KeyStroke& k) {
 // A keyboard session with its own clock, field and suites.
 struct Session {
   Session(const std::optional<std::string>& dataDir, const TypistOptions& options) {
-    resources.addModel(KeyPrior::kFileName, options.model.value_or(FUMBLO_SOURCE_RESOURCES "/models/" +
-                                                                    KeyPrior::kFileName));
+    resources.addModel(KeyPrior::kFileName,
+                       options.model.value_or(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kFileName));
     resources.addModel(KeyPrior::kEnglishFileName,
                        options.englishModel.value_or(FUMBLO_SOURCE_RESOURCES "/models/" + KeyPrior::kEnglishFileName));
     if (dataDir) {
@@ -59,8 +59,8 @@ struct Session {
     } else {
       preferences = std::make_unique<MemoryPreferences>();
     }
-    controller = std::make_unique<KeyboardViewController>(
-        KeyboardServices{queue, document, *preferences, feedback, resources});
+    controller =
+        std::make_unique<KeyboardViewController>(KeyboardServices{queue, document, *preferences, feedback, resources});
     controller->viewDidLoad();
     controller->view().layoutSubviews(kView);
     controller->viewWillLayoutSubviews();
@@ -101,7 +101,7 @@ class Thumb {
   // The systematic offset for a key, in points.
   Point bias(const Rect& key) const {
     const Point base = o_.thumbs == 2 && key.midX() < kView.width / 2 ? Point{0.08 * kView.width, 1.4 * kView.height}
-                                                                     : Point{0.92 * kView.width, 1.4 * kView.height};
+                                                                      : Point{0.92 * kView.width, 1.4 * kView.height};
     const double dx = base.x - key.midX(), dy = base.y - key.midY();
     const double length = std::max(std::hypot(dx, dy), 1.0);
     const double reach = length / kView.width;
@@ -144,8 +144,8 @@ class Thumb {
 
 class Typist {
  public:
-  explicit Typist(const TypistOptions& options) : options_(options), thumb_(options), session_(options.dataDir, options),
-                                                  recorder_(*session_.controller) {
+  explicit Typist(const TypistOptions& options)
+      : options_(options), thumb_(options), session_(options.dataDir, options), recorder_(*session_.controller) {
     session_.view().setDelegate(&recorder_);
     buildStrokes();
   }
@@ -166,8 +166,7 @@ class Typist {
       }
       // The wrong letter is noticed now, or after one or two more of the word.
       if (strokes_[i].key.letter && thumb_.chance(options_.lateNotice)) {
-        for (int extra = thumb_.upTo(2); extra > 0 && i + 1 < strokes_.size() && strokes_[i + 1].key.letter;
-             --extra) {
+        for (int extra = thumb_.upTo(2); extra > 0 && i + 1 < strokes_.size() && strokes_[i + 1].key.letter; --extra) {
           press(++i);
         }
       }
@@ -300,8 +299,13 @@ class Typist {
     const auto nearest = pickKey(keys, view.page(), p, nullptr);
     const auto designed = pickKey(keys, view.page(), p, view.learner());
     const auto smart = pickKeySmart(keys, view.page(), p, view.learner(), view.prior(), view.keyHistory());
-    Alternatives seen{idOf(nearest), idOf(designed), idOf(smart), thumb_.bestGuess(keys, p),
-                      isFunction(nearest), isFunction(designed), isFunction(smart),
+    Alternatives seen{idOf(nearest),
+                      idOf(designed),
+                      idOf(smart),
+                      thumb_.bestGuess(keys, p),
+                      isFunction(nearest),
+                      isFunction(designed),
+                      isFunction(smart),
                       view.prior() ? priorWeight(view.page(), view.keyHistory()) : 0.0,
                       view.prior() ? view.keyHistory().modelTrust(view.prior()->alphabet()) : 0.0};
     recorder_.lastId.clear();
@@ -372,8 +376,8 @@ class Typist {
   std::vector<Stroke> strokes_;
   std::deque<Expected> expected_;  // from stroke expectedBase_ on
   size_t expectedBase_ = 0;
-  size_t shadowNext_ = 0;          // the next stroke the shadow types
-  size_t measuredFrom_ = 0;        // strokes before it are the warm-up
+  size_t shadowNext_ = 0;    // the next stroke the shadow types
+  size_t measuredFrom_ = 0;  // strokes before it are the warm-up
   TypistReport report_;
   TypistWindow current_;
 };
@@ -423,11 +427,10 @@ void printTypistReport(const TypistReport& r, std::ostream& out) {
       << " backspaces, typed with the " << (r.picker == PickerChoice::smart ? "smart" : "designed") << " picker\n"
       << "  nearest key wrong " << pct(t.nearestWrong, t.touches) << ", picked key wrong "
       << pct(t.pickedWrong, t.touches) << ", best possible " << pct(t.limitWrong, t.touches) << "\n"
-      << "  on the same touches: designed picker wrong " << pct(t.designedWrong, t.touches)
-      << ", smart picker wrong " << pct(t.smartWrong, t.touches) << "\n"
-      << "  letter touches taken by function keys: nearest " << pct(t.nearestFunction, t.touches)
-      << ", designed " << pct(t.designedFunction, t.touches) << ", smart " << pct(t.smartFunction, t.touches)
-      << "\n"
+      << "  on the same touches: designed picker wrong " << pct(t.designedWrong, t.touches) << ", smart picker wrong "
+      << pct(t.smartWrong, t.touches) << "\n"
+      << "  letter touches taken by function keys: nearest " << pct(t.nearestFunction, t.touches) << ", designed "
+      << pct(t.designedFunction, t.touches) << ", smart " << pct(t.smartFunction, t.touches) << "\n"
       << "  fixes " << t.fixes << " (right " << t.fixesRight << ", wrong " << t.fixesWrong << ")\n"
       << "  word endings repaired " << r.endingRepairs << ", taken back " << r.endingTakeBacks << "\n"
       << "  final text " << (r.finalTextMatches ? "matches" : "DIFFERS from") << " the intended text";
@@ -459,8 +462,8 @@ void writeTypistCsv(const TypistReport& r, std::ostream& out) {
   for (size_t k = 0; k < r.windows.size(); ++k) {
     const TypistWindow& w = r.windows[k];
     touches += w.touches;
-    out << k + 1 << ',' << touches << ',' << share(w.nearestWrong, w.touches) << ','
-        << share(w.pickedWrong, w.touches) << ',' << share(w.limitWrong, w.touches) << '\n';
+    out << k + 1 << ',' << touches << ',' << share(w.nearestWrong, w.touches) << ',' << share(w.pickedWrong, w.touches)
+        << ',' << share(w.limitWrong, w.touches) << '\n';
   }
 }
 

@@ -23,8 +23,8 @@ namespace {
 // anywhere else it is a window or the input method of Qt programs.
 fumblo::AppModel::Place whereTheKeyboardRuns() {
   const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-  const bool phone = desktop.contains("Phosh", Qt::CaseInsensitive) ||
-                     qEnvironmentVariable("PLASMA_PLATFORM").startsWith("phone");
+  const bool phone =
+      desktop.contains("Phosh", Qt::CaseInsensitive) || qEnvironmentVariable("PLASMA_PLATFORM").startsWith("phone");
   return phone ? fumblo::AppModel::Place::phone : fumblo::AppModel::Place::desktop;
 }
 
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Without either, the desktop's palette tells.
-  setting.dark = parser.isSet(dark) || (!parser.isSet(light) && QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
+  setting.dark = parser.isSet(dark) ||
+                 (!parser.isSet(light) && QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
 
   const DirectoryResources resources(resourceRoots());
   ThemeFont::registerOnce([&] { return resources.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
@@ -80,9 +81,9 @@ int main(int argc, char** argv) {
                             QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
                           });
   QtMainQueue queue;
-  SqlitePreferences preferences(parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString())
-                                                   : defaultDataDirectory(),
-                                build::kAppBundleId, build::kAppGroup);
+  SqlitePreferences preferences(
+      parser.isSet(data) ? std::filesystem::path(parser.value(data).toStdString()) : defaultDataDirectory(),
+      build::kAppBundleId, build::kAppGroup);
   const ThemeStore store(preferences, queue);
   setting.place = whereTheKeyboardRuns();
   setting.phoshScript = phoshScript();

@@ -11,7 +11,12 @@ namespace fumblo {
 
 AppBridge::AppBridge(const ThemeStore& store, const MainQueue& clock, const Resources& resources, Setting setting,
                      QObject* parent)
-    : QObject(parent), store_(store), clock_(clock), resources_(resources), setting_(std::move(setting)), model_(store) {}
+    : QObject(parent),
+      store_(store),
+      clock_(clock),
+      resources_(resources),
+      setting_(std::move(setting)),
+      model_(store) {}
 
 int AppBridge::capIndex() const {
   const auto& caps = KBTheme::caps();
@@ -47,10 +52,11 @@ QVariantList AppBridge::groups() const {
           {"preview", picture ? QUrl::fromLocalFile(QString::fromStdString(picture->string())) : QUrl()},
       });
     }
-    out.append(QVariantMap{{"title", QString::fromStdString(group.title)},
-                           {"color", group.id == "color"},
-                           {"footer", group.id == "retro" ? QString::fromStdString(AppModel::retroFooter()) : QString()},
-                           {"cards", cards}});
+    out.append(
+        QVariantMap{{"title", QString::fromStdString(group.title)},
+                    {"color", group.id == "color"},
+                    {"footer", group.id == "retro" ? QString::fromStdString(AppModel::retroFooter()) : QString()},
+                    {"cards", cards}});
   }
   return out;
 }

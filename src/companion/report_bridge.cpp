@@ -12,22 +12,23 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString inkName(ReportInk ink) {
   switch (ink) {
-    case ReportInk::secondary: return "secondary";
-    case ReportInk::headline: return "headline";
-    case ReportInk::accent: return "accent";
-    case ReportInk::destructive: return "destructive";
-    case ReportInk::text: break;
+    case ReportInk::secondary:
+      return "secondary";
+    case ReportInk::headline:
+      return "headline";
+    case ReportInk::accent:
+      return "accent";
+    case ReportInk::destructive:
+      return "destructive";
+    case ReportInk::text:
+      break;
   }
   return "text";
 }
 
 QVariantMap textMap(const ReportText& text) {
-  return {{"text", q(text.text)},
-          {"points", text.font.points},
-          {"weight", static_cast<int>(text.font.weight)},
-          {"display", text.font.display},
-          {"body", text.font.body},
-          {"ink", inkName(text.ink)}};
+  return {{"text", q(text.text)},         {"points", text.font.points}, {"weight", static_cast<int>(text.font.weight)},
+          {"display", text.font.display}, {"body", text.font.body},     {"ink", inkName(text.ink)}};
 }
 
 struct RowMap {
@@ -98,10 +99,10 @@ QVariantMap ReportBridge::question() const {
 
 QVariantMap ReportBridge::metrics() {
   using M = ReportMetrics;
-  return {{"formInset", M::formInset},     {"formSpacing", M::formSpacing}, {"lineSpacing", M::lineSpacing},
-          {"cardPadding", M::cardPadding}, {"cardSpacing", M::cardSpacing}, {"cardRadius", M::cardRadius},
-          {"headerAbove", M::headerAbove}, {"headerBelow", M::headerBelow}, {"keyHeight", M::keyHeight},
-          {"keyRadius", M::keyRadius},     {"keyGap", M::keyGap},           {"endSpace", M::endSpace},
+  return {{"formInset", M::formInset},      {"formSpacing", M::formSpacing}, {"lineSpacing", M::lineSpacing},
+          {"cardPadding", M::cardPadding},  {"cardSpacing", M::cardSpacing}, {"cardRadius", M::cardRadius},
+          {"headerAbove", M::headerAbove},  {"headerBelow", M::headerBelow}, {"keyHeight", M::keyHeight},
+          {"keyRadius", M::keyRadius},      {"keyGap", M::keyGap},           {"endSpace", M::endSpace},
           {"pullToReload", M::pullToReload}};
 }
 
@@ -109,9 +110,15 @@ QString ReportBridge::displayFamily() const { return fumblo::displayFamily(); }
 
 QVariantMap ReportBridge::palette(bool dark) const {
   const ReportPalette& p = reportPalette(dark);
-  return {{"background", q(p.background)}, {"card", q(p.card)},       {"text", q(p.text)},
-          {"secondary", q(p.secondary)},   {"cell", q(p.cell)},       {"accent", q(p.accent)},
-          {"headline", q(p.headline)},     {"destructive", q(p.destructive)}, {"toggleOn", q(p.toggleOn)},
+  return {{"background", q(p.background)},
+          {"card", q(p.card)},
+          {"text", q(p.text)},
+          {"secondary", q(p.secondary)},
+          {"cell", q(p.cell)},
+          {"accent", q(p.accent)},
+          {"headline", q(p.headline)},
+          {"destructive", q(p.destructive)},
+          {"toggleOn", q(p.toggleOn)},
           {"knob", q(p.knob)}};
 }
 

@@ -21,7 +21,9 @@ KeyboardHost::KeyboardHost(const Options& options, QtMainQueue& queue, TextDocum
           KeyboardServices{queue_, document, preferences_, *feedback_, resources_})) {
   ThemeFont::registerOnce(
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
-      [](const std::filesystem::path& file) { QFontDatabase::addApplicationFont(QString::fromStdString(file.string())); });
+      [](const std::filesystem::path& file) {
+        QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
+      });
 }
 
 KeyboardHost::~KeyboardHost() {
@@ -30,8 +32,8 @@ KeyboardHost::~KeyboardHost() {
   // No retry comes after this save: whatever still cannot be written is said.
   if (const auto lost = controller_->learner().saveBeforeExit()) {
     const Log log(program_);
-    log(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ", preferences_.directory().string(),
-        " and is lost");
+    log(LogCategory::storage, Learner::lostLearning(*lost), " could not be saved in ",
+        preferences_.directory().string(), " and is lost");
   }
 }
 

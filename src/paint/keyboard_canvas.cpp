@@ -15,8 +15,7 @@ void KeyboardCanvas::sync() {
   if (!view_.isDirty()) return;
   // Repaint only what changed: a key going down touches its cap and popup.
   if (const auto area = view_.dirtyArea()) {
-    repaint_(QRectF(area->x * scale_, area->y * scale_, area->width * scale_, area->height * scale_)
-                 .toAlignedRect());
+    repaint_(QRectF(area->x * scale_, area->y * scale_, area->width * scale_, area->height * scale_).toAlignedRect());
   } else {
     repaint_({});
   }
@@ -28,8 +27,7 @@ void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(scale_, scale_);
-  const QRectF dirty(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_,
-                     pixels.height() / scale_);
+  const QRectF dirty(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_);
   painter_.paintKeyboard(p, view_, dirty);
 }
 

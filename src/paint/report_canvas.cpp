@@ -143,8 +143,8 @@ class ReportCanvas::Builder {
     pieces_.push_back({Piece::Kind::text, line, q(row.label.text), fontOf(row.label.font), ink(row.label.ink),
                        Qt::AlignLeft | Qt::AlignVCenter});
     const QRectF toggle(line.right() - 51, line.y(), 51, 31);
-    pieces_.push_back({Piece::Kind::toggle, toggle, {}, {}, QColor(q(row.on ? colours_.toggleOn : colours_.cell)), 0,
-                       15.5, row.on});
+    pieces_.push_back(
+        {Piece::Kind::toggle, toggle, {}, {}, QColor(q(row.on ? colours_.toggleOn : colours_.cell)), 0, 15.5, row.on});
     zones_.push_back({toggle.adjusted(-8, -6, 8, 6), Action::toast, true});
   }
 
@@ -154,8 +154,8 @@ class ReportCanvas::Builder {
     pieces_.push_back({Piece::Kind::text, button, q(row.label.text), fontOf(row.label.font), ink(row.label.ink),
                        Qt::AlignCenter | Qt::TextSingleLine});
     if (row.enabled) {
-      zones_.push_back({button.adjusted(-M::cardPadding, -M::cardPadding, M::cardPadding, M::cardPadding),
-                        Action::wipe, true});
+      zones_.push_back(
+          {button.adjusted(-M::cardPadding, -M::cardPadding, M::cardPadding, M::cardPadding), Action::wipe, true});
     }
   }
 
@@ -201,15 +201,16 @@ class ReportCanvas::Builder {
 
 ReportCanvas::ReportCanvas(const ReportHost& host, const ThemeStore& store, MainQueue& queue, ReportLook look,
                            std::function<void()> afterAction, std::function<void()> repaint)
-    : model_(store, queue, std::make_shared<const DayFormatter>(), host.inKeyboard, host.progress,
-             // Closing leaves the press first: it usually destroys this screen.
-             [this, onClose = host.onClose, afterAction] {
-               closing_ = queue_.after(0, [onClose, afterAction] {
-                 if (onClose) onClose();
-                 if (afterAction) afterAction();
-               });
-             },
-             host.onReset),
+    : model_(
+          store, queue, std::make_shared<const DayFormatter>(), host.inKeyboard, host.progress,
+          // Closing leaves the press first: it usually destroys this screen.
+          [this, onClose = host.onClose, afterAction] {
+            closing_ = queue_.after(0, [onClose, afterAction] {
+              if (onClose) onClose();
+              if (afterAction) afterAction();
+            });
+          },
+          host.onReset),
       queue_(queue),
       look_(look),
       repaint_(std::move(repaint)) {}

@@ -56,13 +56,12 @@ void boxBlurPass(QImage& image, int radius, bool horizontal) {
 // Blurred shadow pictures are the same for every key of a shape: keep them,
 // keyed by the shape's points relative to the area in quarter pixels (a
 // mirrored popup at the other edge has the same bounds but other points).
-QImage blurredShape(const QPainterPath& shape, const QRectF& area, double scale, const QColor& color,
-                    double blur) {
+QImage blurredShape(const QPainterPath& shape, const QRectF& area, double scale, const QColor& color, double blur) {
   static std::mutex lock;
   static std::map<std::vector<int>, QImage> cache;
   const auto quarters = [scale](double points) { return static_cast<int>(std::lround(points * scale * 4)); };
-  std::vector<int> key{static_cast<int>(color.rgba()), quarters(blur), quarters(area.width()),
-                       quarters(area.height()), static_cast<int>(std::lround(scale * 1000))};
+  std::vector<int> key{static_cast<int>(color.rgba()), quarters(blur), quarters(area.width()), quarters(area.height()),
+                       static_cast<int>(std::lround(scale * 1000))};
   key.reserve(key.size() + 3 * shape.elementCount());
   for (int i = 0; i < shape.elementCount(); ++i) {
     const QPainterPath::Element e = shape.elementAt(i);
@@ -202,16 +201,24 @@ QPainterPath toQPath(const Path& path) {
   QPainterPath out;
   for (const PathCommand& c : path) {
     switch (c.kind) {
-      case PathCommand::Kind::move: out.moveTo(c.points[0].x, c.points[0].y); break;
-      case PathCommand::Kind::line: out.lineTo(c.points[0].x, c.points[0].y); break;
+      case PathCommand::Kind::move:
+        out.moveTo(c.points[0].x, c.points[0].y);
+        break;
+      case PathCommand::Kind::line:
+        out.lineTo(c.points[0].x, c.points[0].y);
+        break;
       case PathCommand::Kind::quad:
         out.quadTo(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y);
         break;
       case PathCommand::Kind::cubic:
         out.cubicTo(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y, c.points[2].x, c.points[2].y);
         break;
-      case PathCommand::Kind::close: out.closeSubpath(); break;
-      case PathCommand::Kind::roundedRect: out.addRoundedRect(toQRect(c.rect), c.radius, c.radius); break;
+      case PathCommand::Kind::close:
+        out.closeSubpath();
+        break;
+      case PathCommand::Kind::roundedRect:
+        out.addRoundedRect(toQRect(c.rect), c.radius, c.radius);
+        break;
     }
   }
   return out;
@@ -291,19 +298,30 @@ void SurfacePainter::paintText(QPainter& p, const TextLook& text, QFont::Weight 
   const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const QColor colour = toQColor(text.color);
   // The same characters from the emoji font are another picture.
-  const TextKey key{text.text, text.emoji ? QStringLiteral("emoji:") + family : family, weight, text.fontSize, text.minScale, colour.rgba64(),
-                    static_cast<int>(text.align), text.frame.width, text.frame.height, scale, dpi, phaseX, phaseY};
+  const TextKey key{text.text,
+                    text.emoji ? QStringLiteral("emoji:") + family : family,
+                    weight,
+                    text.fontSize,
+                    text.minScale,
+                    colour.rgba64(),
+                    static_cast<int>(text.align),
+                    text.frame.width,
+                    text.frame.height,
+                    scale,
+                    dpi,
+                    phaseX,
+                    phaseY};
   auto found = texts_.find(key);
   if (found == texts_.end()) {
     const QFont font = fontFor(text, weight, family, dpi, p.device());
     const QString s = QString::fromStdString(text.text);
     // Where the glyphs fall, in device pixels from the frame's pixel.
-    const QRectF ink = QFontMetricsF(font, p.device())
-                           .boundingRect(QRectF(0, 0, frame.width(), frame.height()), alignmentOf(text), s);
+    const QRectF ink =
+        QFontMetricsF(font, p.device()).boundingRect(QRectF(0, 0, frame.width(), frame.height()), alignmentOf(text), s);
     const QPoint origin(static_cast<int>(std::floor(ink.left() * scale + phaseX)) - 2,
                         static_cast<int>(std::floor(ink.top() * scale + phaseY)) - 2);
-    QImage image(static_cast<int>(std::ceil(ink.width() * scale)) + 5, static_cast<int>(std::ceil(ink.height() * scale)) + 5,
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(std::ceil(ink.width() * scale)) + 5,
+                 static_cast<int>(std::ceil(ink.height() * scale)) + 5, QImage::Format_ARGB32_Premultiplied);
     // The same resolution as the target, so fonts come out the same size.
     image.setDotsPerMeterX(static_cast<int>(std::lround(p.device()->logicalDpiX() / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
@@ -401,8 +419,10 @@ void SurfacePainter::paintCachedBody(QPainter& p, const KeyboardView& view, size
   const double phaseX = spot.phase.x(), phaseY = spot.phase.y();
   const KeyCap& cap = view.caps()[index];
   const KBTheme& theme = view.theme();
-  const BodyKey key{theme.id, theme.cap, view.appearance() == Appearance::dark, f.width, f.height,
-                    cap.isSpecial, cap.isDown, cap.isAccent, scale, phaseX, phaseY};
+  const BodyKey key{theme.id,   theme.cap,    view.appearance() == Appearance::dark,
+                    f.width,    f.height,     cap.isSpecial,
+                    cap.isDown, cap.isAccent, scale,
+                    phaseX,     phaseY};
   auto found = bodies_.find(key);
   if (found == bodies_.end()) {
     QImage image(static_cast<int>(std::ceil((f.width + 2 * reach) * scale + 1)),
@@ -464,10 +484,18 @@ void SurfacePainter::paintCachedPopup(QPainter& p, const PopupLook& look) const 
   const auto quarters = [scale](double points) { return static_cast<int64_t>(std::llround(points * scale * 4)); };
   const auto rgba = [](const Color& c) { return static_cast<int64_t>(toQColor(c).rgba64()); };
   const Shadow& shadow = look.shadow;
-  std::vector<int64_t> key{quarters(area.width()), quarters(area.height()), quarters(spot.phase.x() / scale),
-                           quarters(spot.phase.y() / scale), std::llround(scale * 1000), rgba(look.fill),
-                           look.stroke ? rgba(*look.stroke) : -1, quarters(look.strokeWidth), rgba(shadow.color),
-                           std::llround(shadow.opacity * 1000), quarters(shadow.blur), quarters(shadow.offset.x),
+  std::vector<int64_t> key{quarters(area.width()),
+                           quarters(area.height()),
+                           quarters(spot.phase.x() / scale),
+                           quarters(spot.phase.y() / scale),
+                           std::llround(scale * 1000),
+                           rgba(look.fill),
+                           look.stroke ? rgba(*look.stroke) : -1,
+                           quarters(look.strokeWidth),
+                           rgba(shadow.color),
+                           std::llround(shadow.opacity * 1000),
+                           quarters(shadow.blur),
+                           quarters(shadow.offset.x),
                            quarters(shadow.offset.y)};
   for (int i = 0; i < outline.elementCount(); ++i) {
     const QPainterPath::Element e = outline.elementAt(i);

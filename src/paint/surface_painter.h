@@ -45,8 +45,7 @@ class SurfacePainter {
   // Lays the text out and draws it, at a device of this many dots per inch.
   void drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family, int dpi) const;
   // The font a text is drawn in: its size, shrunk to fit its frame's width.
-  QFont fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi,
-                QPaintDevice* device) const;
+  QFont fontFor(const TextLook& text, QFont::Weight weight, const QString& family, int dpi, QPaintDevice* device) const;
 
   // Paints the body of key i from an image made once per look and device
   // size: a tap repaints a cap by copying pixels, not by shading it anew.
@@ -69,8 +68,8 @@ class SurfacePainter {
     QImage image;
     QPoint origin;
   };
-  using TextKey = std::tuple<std::string, QString, int, double, double, quint64, int, double, double, double, int,
-                             double, double>;
+  using TextKey =
+      std::tuple<std::string, QString, int, double, double, quint64, int, double, double, double, int, double, double>;
   mutable std::map<TextKey, CachedText> texts_;
   // Popup bodies (shadow, fill and stroke) as device-pixel images, by the
   // outline's points from the image's corner, the look, scale and phase.

@@ -26,7 +26,9 @@ bool needsNoDisplay(int argc, char** argv) {
 
 std::string variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
-std::string waylandName(const std::string& name) { return "the Wayland display " + (name.empty() ? "wayland-0" : name); }
+std::string waylandName(const std::string& name) {
+  return "the Wayland display " + (name.empty() ? "wayland-0" : name);
+}
 std::string xName(const std::string& name) {
   return name.empty() ? "an X display (DISPLAY is not set)" : "the X display " + name;
 }

@@ -16,8 +16,7 @@ void AnswerClock::told() {
   toldSinceRequest_ = true;
 }
 
-std::function<AnswerClock::OnTimeout()> AnswerClock::unlessStalled(double timeout,
-                                                                   std::function<bool()> answersInTime,
+std::function<AnswerClock::OnTimeout()> AnswerClock::unlessStalled(double timeout, std::function<bool()> answersInTime,
                                                                    std::function<OnTimeout()> otherwise) const {
   auto waited = std::make_shared<double>(0);
   return [this, timeout, waited, answersInTime = std::move(answersInTime), otherwise = std::move(otherwise)] {

@@ -27,7 +27,8 @@ FieldPurpose purposeOf(uint32_t contentPurpose) {
 bool privateContent(uint32_t contentHint, uint32_t contentPurpose) {
   return contentPurpose == ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_PASSWORD ||
          contentPurpose == ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_PIN ||
-         (contentHint & (ZWP_TEXT_INPUT_V3_CONTENT_HINT_HIDDEN_TEXT | ZWP_TEXT_INPUT_V3_CONTENT_HINT_SENSITIVE_DATA)) != 0;
+         (contentHint & (ZWP_TEXT_INPUT_V3_CONTENT_HINT_HIDDEN_TEXT | ZWP_TEXT_INPUT_V3_CONTENT_HINT_SENSITIVE_DATA)) !=
+             0;
 }
 
 bool writtenInSentences(uint32_t contentHint, uint32_t contentPurpose) {

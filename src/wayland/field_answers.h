@@ -35,8 +35,8 @@ class AnswerReading {
   // recentPreedits: the last preedits shown, which a browser may tell as
   // text; preeditShows: whether one shows now; masked: whether the field
   // masks its text.
-  AnswerReading(const FieldPrediction& prediction, const std::deque<std::string>& recentPreedits,
-                bool preeditShows, bool masked)
+  AnswerReading(const FieldPrediction& prediction, const std::deque<std::string>& recentPreedits, bool preeditShows,
+                bool masked)
       : prediction_(prediction), recentPreedits_(recentPreedits), preeditShows_(preeditShows), masked_(masked) {}
 
   // The edits the answer shows applied, among the sent ones still waiting.

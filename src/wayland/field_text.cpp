@@ -103,8 +103,7 @@ bool sameText(const TextAround& field, const TextAround& predicted) {
 }
 
 bool windowOf(const TextAround& field, const TextAround& text) {
-  if (field.selected != text.selected || !text.before.ends_with(field.before) ||
-      !text.after.starts_with(field.after)) {
+  if (field.selected != text.selected || !text.before.ends_with(field.before) || !text.after.starts_with(field.after)) {
     return false;
   }
   // A window begins at a line's or a word's start (a sentence begins after
@@ -119,9 +118,8 @@ bool windowOf(const TextAround& field, const TextAround& text) {
 
 bool masked(std::string_view text) {
   const std::u32string points = codePoints(text);
-  return !points.empty() && std::all_of(points.begin(), points.end(), [](char32_t c) {
-    return c == U'\u25CF' || c == U'\u2022' || c == U'*';
-  });
+  return !points.empty() && std::all_of(points.begin(), points.end(),
+                                        [](char32_t c) { return c == U'\u25CF' || c == U'\u2022' || c == U'*'; });
 }
 
 std::optional<TextAround> splitAtSelection(const FieldState& state) {
@@ -138,6 +136,5 @@ bool sameAround(const TextAround& field, const TextAround& predicted) {
   return field.selected == predicted.selected && sameTail(field.before, predicted.before) &&
          sameHead(field.after, predicted.after);
 }
-
 
 }  // namespace fumblo

@@ -47,8 +47,8 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
   void tap(uint32_t, uint32_t keysym) override {
     if (!context_ || !keysym) return;
     using namespace std::chrono;
-    const auto time = static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    const auto time =
+        static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     zwp_input_method_context_v1_keysym(context_, serial_, time, keysym, WL_KEYBOARD_KEY_STATE_PRESSED, 0);
     zwp_input_method_context_v1_keysym(context_, serial_, time, keysym, WL_KEYBOARD_KEY_STATE_RELEASED, 0);
   }
@@ -65,7 +65,7 @@ class InputMethodV1 final : public InputMethodBackend, public KeySink {
     s.announced_ = false;
     s.retold_ = false;
     static const zwp_input_method_context_v1_listener listener{
-        &InputMethodV1::surroundingText, &InputMethodV1::reset,     &InputMethodV1::contentType,
+        &InputMethodV1::surroundingText, &InputMethodV1::reset,       &InputMethodV1::contentType,
         &InputMethodV1::invokeAction,    &InputMethodV1::commitState, &InputMethodV1::preferredLanguage};
     zwp_input_method_context_v1_add_listener(context, &listener, data);
     s.settle();

@@ -13,10 +13,10 @@ class InputMethodV2 final : public InputMethodBackend {
  public:
   explicit InputMethodV2(WaylandDisplay& display) : requests_(display.fieldRequests()), keyboard_(display) {
     method_ = zwp_input_method_manager_v2_get_input_method(display.inputMethodManager(), display.seat());
-    static const zwp_input_method_v2_listener listener{
-        &InputMethodV2::activate, &InputMethodV2::deactivate, &InputMethodV2::surroundingText,
-        &InputMethodV2::textChangeCause, &InputMethodV2::contentType, &InputMethodV2::done,
-        &InputMethodV2::unavailable};
+    static const zwp_input_method_v2_listener listener{&InputMethodV2::activate,        &InputMethodV2::deactivate,
+                                                       &InputMethodV2::surroundingText, &InputMethodV2::textChangeCause,
+                                                       &InputMethodV2::contentType,     &InputMethodV2::done,
+                                                       &InputMethodV2::unavailable};
     zwp_input_method_v2_add_listener(method_, &listener, this);
   }
   ~InputMethodV2() override {

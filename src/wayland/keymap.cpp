@@ -21,9 +21,12 @@ struct Named {
 };
 // Real evdev codes, so programs that look at codes see the usual keys.
 constexpr std::array kNamed{
-    Named{NamedKey::backspace, 14, XKB_KEY_BackSpace}, Named{NamedKey::enter, 28, XKB_KEY_Return},
-    Named{NamedKey::left, 105, XKB_KEY_Left},          Named{NamedKey::right, 106, XKB_KEY_Right},
-    Named{NamedKey::up, 103, XKB_KEY_Up},              Named{NamedKey::down, 108, XKB_KEY_Down},
+    Named{NamedKey::backspace, 14, XKB_KEY_BackSpace},
+    Named{NamedKey::enter, 28, XKB_KEY_Return},
+    Named{NamedKey::left, 105, XKB_KEY_Left},
+    Named{NamedKey::right, 106, XKB_KEY_Right},
+    Named{NamedKey::up, 103, XKB_KEY_Up},
+    Named{NamedKey::down, 108, XKB_KEY_Down},
     Named{NamedKey::tab, 15, XKB_KEY_Tab},
 };
 
@@ -35,14 +38,13 @@ struct Home {
   uint32_t evdev;
 };
 constexpr std::array kHomes{
-    Home{U' ', 57},  Home{U'1', 2},   Home{U'2', 3},   Home{U'3', 4},   Home{U'4', 5},   Home{U'5', 6},
-    Home{U'6', 7},   Home{U'7', 8},   Home{U'8', 9},   Home{U'9', 10},  Home{U'0', 11},  Home{U'-', 12},
-    Home{U'=', 13},  Home{U'q', 16},  Home{U'w', 17},  Home{U'e', 18},  Home{U'r', 19},  Home{U't', 20},
-    Home{U'y', 21},  Home{U'u', 22},  Home{U'i', 23},  Home{U'o', 24},  Home{U'p', 25},  Home{U'[', 26},
-    Home{U']', 27},  Home{U'a', 30},  Home{U's', 31},  Home{U'd', 32},  Home{U'f', 33},  Home{U'g', 34},
-    Home{U'h', 35},  Home{U'j', 36},  Home{U'k', 37},  Home{U'l', 38},  Home{U';', 39},  Home{U'\'', 40},
-    Home{U'`', 41},  Home{U'\\', 43}, Home{U'z', 44},  Home{U'x', 45},  Home{U'c', 46},  Home{U'v', 47},
-    Home{U'b', 48},  Home{U'n', 49},  Home{U'm', 50},  Home{U',', 51},  Home{U'.', 52},  Home{U'/', 53},
+    Home{U' ', 57},  Home{U'1', 2},  Home{U'2', 3},   Home{U'3', 4},  Home{U'4', 5},  Home{U'5', 6},  Home{U'6', 7},
+    Home{U'7', 8},   Home{U'8', 9},  Home{U'9', 10},  Home{U'0', 11}, Home{U'-', 12}, Home{U'=', 13}, Home{U'q', 16},
+    Home{U'w', 17},  Home{U'e', 18}, Home{U'r', 19},  Home{U't', 20}, Home{U'y', 21}, Home{U'u', 22}, Home{U'i', 23},
+    Home{U'o', 24},  Home{U'p', 25}, Home{U'[', 26},  Home{U']', 27}, Home{U'a', 30}, Home{U's', 31}, Home{U'd', 32},
+    Home{U'f', 33},  Home{U'g', 34}, Home{U'h', 35},  Home{U'j', 36}, Home{U'k', 37}, Home{U'l', 38}, Home{U';', 39},
+    Home{U'\'', 40}, Home{U'`', 41}, Home{U'\\', 43}, Home{U'z', 44}, Home{U'x', 45}, Home{U'c', 46}, Home{U'v', 47},
+    Home{U'b', 48},  Home{U'n', 49}, Home{U'm', 50},  Home{U',', 51}, Home{U'.', 52}, Home{U'/', 53},
 };
 
 // Codes that no program acts on, for every other character (capitals,
@@ -123,9 +125,7 @@ uint32_t Keymap::code(char32_t c) {
   return keycode - kXkbOffset;
 }
 
-bool Keymap::has(char32_t c) const {
-  return c == U'\n' || c == U'\r' || c == U'\t' || assigned_.contains(c);
-}
+bool Keymap::has(char32_t c) const { return c == U'\n' || c == U'\r' || c == U'\t' || assigned_.contains(c); }
 
 std::optional<uint32_t> Keymap::codeGivingWay() const {
   if (!freeShared_.empty() || recent_.empty()) return std::nullopt;

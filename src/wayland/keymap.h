@@ -44,9 +44,9 @@ class Keymap {
   static std::vector<uint32_t> codesInUse();
 
  private:
-  std::map<uint32_t, uint32_t> symbols_;  // XKB keycode -> keysym
-  std::map<char32_t, uint32_t> assigned_;     // character -> XKB keycode
-  std::list<char32_t> recent_;                // shared-key characters, most recent first
+  std::map<uint32_t, uint32_t> symbols_;   // XKB keycode -> keysym
+  std::map<char32_t, uint32_t> assigned_;  // character -> XKB keycode
+  std::list<char32_t> recent_;             // shared-key characters, most recent first
   std::list<uint32_t> freeShared_;
   uint64_t generation_ = 0;
 };

@@ -37,8 +37,7 @@ class LayerShellRole final : public PanelRole {
   }
 
  private:
-  static void configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
-                        uint32_t height) {
+  static void configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
     auto& self = *static_cast<LayerShellRole*>(data);
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     if (self.configured) self.configured(static_cast<int>(width), height > 0 ? static_cast<int>(height) : self.height_);

@@ -14,7 +14,8 @@ const Log kLog("fumblo-osk");
 
 // input-method-v2 where the compositor offers it, else input-method-v1.
 std::unique_ptr<InputMethodBackend> chooseBackend(WaylandDisplay& display) {
-  if (!display.compositor() || !display.shm()) throw std::runtime_error("the compositor offers no wl_compositor or wl_shm");
+  if (!display.compositor() || !display.shm())
+    throw std::runtime_error("the compositor offers no wl_compositor or wl_shm");
   if (auto v2 = makeInputMethodV2(display)) return v2;
   if (auto v1 = makeInputMethodV1(display)) return v1;
   throw std::runtime_error(
@@ -74,12 +75,11 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
     controller_.viewWillLayoutSubviews();
     report_.resize(panel_.sizeInPoints() * panel_.scale());
   };
-  host_.setReportSurface({[this] {
-                            return ReportLook{static_cast<double>(panel_.scale()),
-                                              controller_.view().appearance() == Appearance::dark};
-                          },
-                          [this] { sync(); }, [this] { panel_.repaintAll(); },
-                          [this](ReportCanvas* canvas) { showReport(canvas); }});
+  host_.setReportSurface(
+      {[this] {
+         return ReportLook{static_cast<double>(panel_.scale()), controller_.view().appearance() == Appearance::dark};
+       },
+       [this] { sync(); }, [this] { panel_.repaintAll(); }, [this](ReportCanvas* canvas) { showReport(canvas); }});
   display_.onOutputsChanged = [this] {
     panel_.rescale();
     // A turned screen gets a keyboard of the height that fits it.

@@ -43,8 +43,7 @@ void OskService::visibilityChanged() {
   const bool now = visible_();
   if (now == lastSaid_) return;
   lastSaid_ = now;
-  QDBusMessage signal =
-      QDBusMessage::createSignal(kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
+  QDBusMessage signal = QDBusMessage::createSignal(kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
   signal << QString(kName) << QVariantMap{{"Visible", now}} << QStringList{};
   QDBusConnection::sessionBus().send(signal);
 }

@@ -20,7 +20,7 @@ class PanelRole {
   virtual void setHeight(int points) = 0;
 
   std::function<void(int width, int height)> configured;  // points
-  std::function<void()> closed;                          // the compositor took it away
+  std::function<void()> closed;                           // the compositor took it away
 };
 
 using PanelRoleFactory = std::function<std::unique_ptr<PanelRole>(WaylandDisplay&, wl_surface*)>;

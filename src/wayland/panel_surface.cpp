@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <utility>
 
-
 namespace fumblo {
 
 namespace {
@@ -180,6 +179,5 @@ void PanelSurface::frameDone(void* data, wl_callback* callback, uint32_t) {
   if (!std::exchange(self.frameShown_, true) && self.onShown) self.onShown();
   if (self.wantsDraw_) self.draw();
 }
-
 
 }  // namespace fumblo

@@ -20,11 +20,16 @@ void ignoreFrame(void*, wl_pointer*) {}
 void ignoreAxisSource(void*, wl_pointer*, uint32_t) {}
 void ignoreAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void ignoreAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
-const wl_pointer_listener kPointerListener{&SeatInput::pointerEnter,  &SeatInput::pointerLeave,
-                                           &SeatInput::pointerMotion, &SeatInput::pointerButton,
-                                           ignoreAxis,                ignoreFrame,
-                                           ignoreAxisSource,          ignoreAxisStop,
-                                           ignoreAxisDiscrete,        {}};
+const wl_pointer_listener kPointerListener{&SeatInput::pointerEnter,
+                                           &SeatInput::pointerLeave,
+                                           &SeatInput::pointerMotion,
+                                           &SeatInput::pointerButton,
+                                           ignoreAxis,
+                                           ignoreFrame,
+                                           ignoreAxisSource,
+                                           ignoreAxisStop,
+                                           ignoreAxisDiscrete,
+                                           {}};
 
 }  // namespace
 
@@ -114,10 +119,18 @@ void SeatInput::send(TouchPhase phase, const std::vector<Touch>& touches) {
     return;
   }
   switch (phase) {
-    case TouchPhase::began: view_.touchesBegan(touches); break;
-    case TouchPhase::moved: view_.touchesMoved(touches); break;
-    case TouchPhase::ended: view_.touchesEnded(touches); break;
-    case TouchPhase::cancelled: view_.touchesCancelled(touches); break;
+    case TouchPhase::began:
+      view_.touchesBegan(touches);
+      break;
+    case TouchPhase::moved:
+      view_.touchesMoved(touches);
+      break;
+    case TouchPhase::ended:
+      view_.touchesEnded(touches);
+      break;
+    case TouchPhase::cancelled:
+      view_.touchesCancelled(touches);
+      break;
   }
 }
 

@@ -120,8 +120,8 @@ bool SurroundingTextDocument::fieldSaid(const FieldState& state) {
   // waiting to delete what the keyboard typed was made for a text the field
   // does not hold: it goes nowhere, nor does what follows it.
   const bool told = said.has_value();
-  trace("told " + lengths(said) + ": the field's own text, " + std::to_string(unanswered()) +
-        " waiting, expected " + lengths(current()) + (deletionWaits() ? ", BackSpace dropped" : ""));
+  trace("told " + lengths(said) + ": the field's own text, " + std::to_string(unanswered()) + " waiting, expected " +
+        lengths(current()) + (deletionWaits() ? ", BackSpace dropped" : ""));
   prediction_.setKnown(std::move(said));
   if (deletionWaits()) {
     contradicted();
@@ -435,8 +435,7 @@ bool SurroundingTextDocument::hasSelection() const {
 
 bool SurroundingTextDocument::hasText() const {
   const auto& around = current();
-  return !around || !preedit_.empty() || !around->before.empty() || !around->selected.empty() ||
-         !around->after.empty();
+  return !around || !preedit_.empty() || !around->before.empty() || !around->selected.empty() || !around->after.empty();
 }
 
 bool SurroundingTextDocument::isPrivate() const {

@@ -148,8 +148,7 @@ class SurroundingTextDocument final : public TextDocument {
   void requested() { clock_.requested(); }
   // What a barrier does on time-out: waits on while the field, known to
   // answer in time, is silent, else does otherwise.
-  std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout,
-                                                      std::function<KeyOutbox::OnTimeout()> otherwise);
+  std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout, std::function<KeyOutbox::OnTimeout()> otherwise);
   // Sends text to commit and the new preedit, in one commit.
   void send(std::string committed, std::string preedit);
   // Commits the preedit as it stands (before anything but composing).
@@ -175,15 +174,15 @@ class SurroundingTextDocument final : public TextDocument {
   FieldState state_;
   TaskHandle idleCommit_;
   TaskHandle probe_;
-  uint64_t fieldsLeft_ = 0;  // times leave() ran
-  bool masked_ = false;      // the field answered with masked text
+  uint64_t fieldsLeft_ = 0;      // times leave() ran
+  bool masked_ = false;          // the field answered with masked text
   uint64_t deletionTicket_ = 0;  // the edit a waiting BackSpace follows
   int unchangedAnswers_ = 0;     // since that BackSpace began to wait
   // The BackSpace last sent for a character of several code points.
   struct PartDeletion {
     uint64_t ticket;
     std::string grapheme;
-    size_t left;  // code points of it the field still showed
+    size_t left;                // code points of it the field still showed
     bool pressedAgain = false;  // since the key's wait last ran out
   };
   std::optional<PartDeletion> partDeleted_;

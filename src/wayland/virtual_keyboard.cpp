@@ -46,7 +46,8 @@ void VirtualKeyboard::send(zwp_virtual_keyboard_v1* keyboard, const std::string&
 
 uint32_t VirtualKeyboard::milliseconds() const {
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(
+      duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // A key goes to the surface that has the keyboard focus: it waits as edits do.

@@ -61,8 +61,9 @@ WaylandDisplay::WaylandDisplay() {
   display_ = wl_display_connect(nullptr);
   if (!display_) {
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    throw std::runtime_error(name && *name ? std::string("cannot open the Wayland display ") + name + " (WAYLAND_DISPLAY)"
-                                           : std::string("cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
+    throw std::runtime_error(
+        name && *name ? std::string("cannot open the Wayland display ") + name + " (WAYLAND_DISPLAY)"
+                      : std::string("cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
   }
   fieldRequests_ = std::make_unique<FieldRequests>(display_);
   registry_ = wl_display_get_registry(display_);
@@ -93,8 +94,7 @@ WaylandDisplay::~WaylandDisplay() {
   wl_display_disconnect(display_);
 }
 
-void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                            uint32_t version) {
+void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   auto& self = *static_cast<WaylandDisplay*>(data);
   const std::string_view is(interface);
   if (is == wl_compositor_interface.name) {
@@ -124,8 +124,8 @@ void WaylandDisplay::global(void* data, wl_registry* registry, uint32_t name, co
   } else if (is == zwp_input_panel_v1_interface.name) {
     self.inputPanel_ = bind<zwp_input_panel_v1>(registry, name, &zwp_input_panel_v1_interface, version, 1);
   } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
-    self.virtualKeyboards_ = bind<zwp_virtual_keyboard_manager_v1>(
-        registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+    self.virtualKeyboards_ =
+        bind<zwp_virtual_keyboard_manager_v1>(registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
   }
 }
 
@@ -160,13 +160,9 @@ int OutputInfo::heightInPoints() const {
   return (turned ? width : height) / std::max(1, scale);
 }
 
-int WaylandDisplay::widthInPoints() const {
-  return outputs_.empty() ? 0 : outputs_.begin()->second->widthInPoints();
-}
+int WaylandDisplay::widthInPoints() const { return outputs_.empty() ? 0 : outputs_.begin()->second->widthInPoints(); }
 
-int WaylandDisplay::heightInPoints() const {
-  return outputs_.empty() ? 0 : outputs_.begin()->second->heightInPoints();
-}
+int WaylandDisplay::heightInPoints() const { return outputs_.empty() ? 0 : outputs_.begin()->second->heightInPoints(); }
 
 void WaylandDisplay::attachToEventLoop() {
   reader_ = std::make_unique<WaylandReader>(display_);
@@ -205,7 +201,8 @@ void WaylandDisplay::dispatchPendingAndFlush() {
   // Events kept coming: other work gets its turn, the requests for the field
   // wait for the next.
   if (turn == FieldRequests::Turn::behind) {
-    QMetaObject::invokeMethod(&owner_, [this] { dispatchPendingAndFlush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &owner_, [this] { dispatchPendingAndFlush(); }, Qt::QueuedConnection);
   }
   flush();
 }

@@ -26,8 +26,8 @@ struct OutputInfo {
   wl_output* output = nullptr;
   int32_t scale = 1;
   int32_t width = 0, height = 0;  // of the current mode, in pixels
-  int32_t transform = 0;           // WL_OUTPUT_TRANSFORM_*: a quarter turn swaps width and height
-  std::function<void()> changed;   // after each complete description
+  int32_t transform = 0;          // WL_OUTPUT_TRANSFORM_*: a quarter turn swaps width and height
+  std::function<void()> changed;  // after each complete description
   // The size programs see, in points: the mode turned and scaled.
   int widthInPoints() const;
   int heightInPoints() const;
@@ -110,7 +110,7 @@ class WaylandDisplay {
   std::unique_ptr<WaylandReader> reader_;
   std::unique_ptr<QSocketNotifier> notifier_;  // the reader's wake-ups
   std::unique_ptr<QSocketNotifier> socket_;    // the compositor's socket
-  QObject owner_;  // connections die with the display
+  QObject owner_;                              // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;
   // What to call when each sync the compositor has not answered yet comes.

@@ -128,9 +128,7 @@ void InputContext::hideInputPanel() {
 
 bool InputContext::isInputPanelVisible() const { return panel_ && panel_->isVisible(); }
 
-QRectF InputContext::keyboardRect() const {
-  return isInputPanelVisible() ? QRectF(panel_->geometry()) : QRectF();
-}
+QRectF InputContext::keyboardRect() const { return isInputPanelVisible() ? QRectF(panel_->geometry()) : QRectF(); }
 
 void InputContext::watchWindow(QWindow* window) {
   if (window == fieldWindow_) return;

@@ -28,13 +28,14 @@ KeyboardPanel::KeyboardPanel(const Options& options)
   setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   queue_.afterTask = [this] { sync(); };
   document_.onNextInputMode = [this] { hidePanel(); };
-  host_.setReportSurface(
-      {[this] { return ReportLook{canvas_.scale(), controller().view().appearance() == Appearance::dark}; },
-       [this] { sync(); }, [this] { update(); },
-       [this](ReportCanvas* canvas) {
-         if (canvas) canvas->resize(size());
-         update();
-       }});
+  host_.setReportSurface({[this] {
+                            return ReportLook{canvas_.scale(), controller().view().appearance() == Appearance::dark};
+                          },
+                          [this] { sync(); }, [this] { update(); },
+                          [this](ReportCanvas* canvas) {
+                            if (canvas) canvas->resize(size());
+                            update();
+                          }});
   controller().viewDidLoad();
 }
 
@@ -73,7 +74,8 @@ void KeyboardPanel::hidePanel() {
 }
 
 void KeyboardPanel::place() {
-  const QRect area = screen_ ? screen_->availableGeometry() : QRectF(0, 0, kPhoneSize.width, kPhoneSize.height).toRect();
+  const QRect area =
+      screen_ ? screen_->availableGeometry() : QRectF(0, 0, kPhoneSize.width, kPhoneSize.height).toRect();
   // One point is one device-independent pixel.
   const int height = static_cast<int>(std::lround(controller().keyboardHeight()));
   const QRect wanted(area.x(), area.y() + area.height() - height, area.width(), height);

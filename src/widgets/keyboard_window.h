@@ -22,7 +22,7 @@ class KeyboardWindow final : public QWidget {
   struct Options {
     std::filesystem::path dataDir;
     std::vector<std::filesystem::path> resourceDirs;
-    double scale = 1;               // pixels per point
+    double scale = 1;  // pixels per point
     Size phone = kPhoneSize;
   };
 

@@ -95,8 +95,7 @@ void PlainTextDocument::adjustTextPosition(int offset) {
   const size_t here = before(*edit_).toStdString().size();
   const auto cuts = graphemes_.boundaries(text);
   const auto at = std::lower_bound(cuts.begin(), cuts.end(), here);
-  const long index = std::clamp(static_cast<long>(at - cuts.begin()) + offset, 0L,
-                                static_cast<long>(cuts.size()) - 1);
+  const long index = std::clamp(static_cast<long>(at - cuts.begin()) + offset, 0L, static_cast<long>(cuts.size()) - 1);
   const std::string target = text.substr(0, cuts[static_cast<size_t>(index)]);
   QTextCursor cursor = edit_->textCursor();
   cursor.setPosition(static_cast<int>(QString::fromStdString(target).size()));

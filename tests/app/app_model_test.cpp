@@ -145,7 +145,8 @@ TEST(AppSetupTest, TheGuideLeadsWithWhereTheAppRuns) {
       ids.insert(section.id);
       EXPECT_FALSE(section.steps.empty()) << section.id;
       for (const auto& step : section.steps) {
-        for (const char* other : {"iPhone", "아이폰", "iOS", "앱스토어"}) EXPECT_EQ(step.find(other), std::string::npos) << step;
+        for (const char* other : {"iPhone", "아이폰", "iOS", "앱스토어"})
+          EXPECT_EQ(step.find(other), std::string::npos) << step;
       }
     }
     EXPECT_EQ(ids, (std::set<std::string>{"phosh", "plasma", "qt", "sway"}));

@@ -21,8 +21,8 @@ TEST(FeedbackEventsTest, EachImpactOfTheKeyboardIsAnEventOfTheTheme) {
   // The key-down (0.7) sounds and vibrates as the profile says; the drag's
   // steps (0.4) and the holds (1.0) only ever vibrate.
   const Case cases[] = {
-      {0.0, {"button-released", true}},  {0.4, {"button-released", true}}, {0.55, {"button-pressed", false}},
-      {0.7, {"button-pressed", false}},  {0.85, {"window-close", true}},   {1.0, {"window-close", true}},
+      {0.0, {"button-released", true}}, {0.4, {"button-released", true}}, {0.55, {"button-pressed", false}},
+      {0.7, {"button-pressed", false}}, {0.85, {"window-close", true}},   {1.0, {"window-close", true}},
   };
   for (const Case& c : cases) EXPECT_EQ(feedbackEventFor(c.intensity), c.event) << c.intensity;
 }

@@ -37,16 +37,15 @@ const std::vector<std::string>& hostTexts() {
 }
 
 const std::vector<std::string>& ids() {
-  static const std::vector<std::string> list{
-      "ㄱ", "ㅏ", "ㄴ", "ㅛ", "ㄹ", "ㅇ", "ㅎ", "ㅐ", "a", "s", "1", ".", "SPACE", "BACK",
-      "SHIFT", "LANG", "LANG_HOLD", "MODE", "SYM", "RETURN", "GLOBE", "★", "ㅘ"};
+  static const std::vector<std::string> list{"ㄱ",        "ㅏ",   "ㄴ",  "ㅛ",     "ㄹ",    "ㅇ",   "ㅎ",    "ㅐ",
+                                             "a",         "s",    "1",   ".",      "SPACE", "BACK", "SHIFT", "LANG",
+                                             "LANG_HOLD", "MODE", "SYM", "RETURN", "GLOBE", "★",    "ㅘ"};
   return list;
 }
 
 void check(const KeyboardViewController& controller, const MemoryTextDocument& document, bool hostChanged) {
   const LearnData& d = controller.learner().data;
-  for (const int64_t v : {d.taps, d.fixes, d.learned, d.dirH, d.dirV, d.fixesEn.value_or(0),
-                          d.tapsEn.value_or(0)}) {
+  for (const int64_t v : {d.taps, d.fixes, d.learned, d.dirH, d.dirV, d.fixesEn.value_or(0), d.tapsEn.value_or(0)}) {
     if (v < 0) std::abort();
   }
   if (d.daily) {
@@ -85,10 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TouchId finger = in.byte() % 3;
         const Point p{in.unit() * 400 - 5, in.unit() * 250 - 5};
         switch (in.byte() % 4) {
-          case 0: controller.view().touchesBegan({{finger, p}}); break;
-          case 1: controller.view().touchesMoved({{finger, p}}); break;
-          case 2: controller.view().touchesEnded({{finger, p}}); break;
-          default: controller.view().touchesCancelled({{finger, p}}); break;
+          case 0:
+            controller.view().touchesBegan({{finger, p}});
+            break;
+          case 1:
+            controller.view().touchesMoved({{finger, p}});
+            break;
+          case 2:
+            controller.view().touchesEnded({{finger, p}});
+            break;
+          default:
+            controller.view().touchesCancelled({{finger, p}});
+            break;
         }
         break;
       }

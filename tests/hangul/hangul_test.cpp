@@ -28,29 +28,23 @@ TEST_P(AssembleTest, ComposesTwoSetRules) {
   EXPECT_EQ(assemble(split(GetParam().tokens)), GetParam().text) << GetParam().tokens;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssembleTest,
-    ::testing::Values(AssembleCase{"ㄱ ㅏ ㄴ ㅏ", "가나"},       // final moves to the next syllable
-                      AssembleCase{"ㄷ ㅏ ㄹ ㄱ", "닭"},         // double final
-                      AssembleCase{"ㄷ ㅏ ㄹ ㄱ ㅏ", "달가"},    // only the second half moves
-                      AssembleCase{"ㄱ ㅏ ㄹ ㄱ ㅅ", "갉ㅅ"},    // no third consonant
-                      AssembleCase{"ㄱ ㅅ", "ㄱㅅ"},             // no initial clusters
-                      AssembleCase{"ㄱ ㄱ ㅏ", "ㄱ가"},
-                      AssembleCase{"ㅏ", "ㅏ"},
-                      AssembleCase{"ㅗ ㅏ", "ㅘ"},
-                      AssembleCase{"ㅏ ㄱ", "ㅏㄱ"},
-                      AssembleCase{"ㅏ ㄱ ㅏ", "ㅏ가"},
-                      AssembleCase{"ㄱ ㅗ ㅏ", "과"},
-                      AssembleCase{"ㄱ ㅗ ㅏ ㅣ", "과ㅣ"},       // no triple vowels
-                      AssembleCase{"ㅇ ㅡ ㅣ ㅣ", "의ㅣ"},
-                      AssembleCase{"ㄱ ㅏ ㄸ", "가ㄸ"},          // ㄸ is never a final
-                      AssembleCase{"ㄱ ㅏ ㅆ", "갔"},
-                      AssembleCase{"ㄱ ㅏ ㅆ ㅓ", "가써"},
-                      AssembleCase{"ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ", "한글"},
-                      AssembleCase{"ㄱ ㅏ a ㄴ", "가aㄴ"},       // other text passes through
-                      AssembleCase{"ㄱ ㅘ", "ㄱㅘ"},             // a compound token is text
-                      AssembleCase{"ㅃ ㅏ ㅂ ㅅ ㅣ", "빱시"},
-                      AssembleCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, AssembleTest,
+                         ::testing::Values(AssembleCase{"ㄱ ㅏ ㄴ ㅏ", "가나"},     // final moves to the next syllable
+                                           AssembleCase{"ㄷ ㅏ ㄹ ㄱ", "닭"},       // double final
+                                           AssembleCase{"ㄷ ㅏ ㄹ ㄱ ㅏ", "달가"},  // only the second half moves
+                                           AssembleCase{"ㄱ ㅏ ㄹ ㄱ ㅅ", "갉ㅅ"},  // no third consonant
+                                           AssembleCase{"ㄱ ㅅ", "ㄱㅅ"},           // no initial clusters
+                                           AssembleCase{"ㄱ ㄱ ㅏ", "ㄱ가"}, AssembleCase{"ㅏ", "ㅏ"},
+                                           AssembleCase{"ㅗ ㅏ", "ㅘ"}, AssembleCase{"ㅏ ㄱ", "ㅏㄱ"},
+                                           AssembleCase{"ㅏ ㄱ ㅏ", "ㅏ가"}, AssembleCase{"ㄱ ㅗ ㅏ", "과"},
+                                           AssembleCase{"ㄱ ㅗ ㅏ ㅣ", "과ㅣ"},  // no triple vowels
+                                           AssembleCase{"ㅇ ㅡ ㅣ ㅣ", "의ㅣ"},
+                                           AssembleCase{"ㄱ ㅏ ㄸ", "가ㄸ"},  // ㄸ is never a final
+                                           AssembleCase{"ㄱ ㅏ ㅆ", "갔"}, AssembleCase{"ㄱ ㅏ ㅆ ㅓ", "가써"},
+                                           AssembleCase{"ㅎ ㅏ ㄴ ㄱ ㅡ ㄹ", "한글"},
+                                           AssembleCase{"ㄱ ㅏ a ㄴ", "가aㄴ"},  // other text passes through
+                                           AssembleCase{"ㄱ ㅘ", "ㄱㅘ"},        // a compound token is text
+                                           AssembleCase{"ㅃ ㅏ ㅂ ㅅ ㅣ", "빱시"}, AssembleCase{"", ""}));
 
 TEST(Decompose, GivesKeystrokes) {
   EXPECT_EQ(decompose("닭"), (Tokens{"ㄷ", "ㅏ", "ㄹ", "ㄱ"}));
@@ -64,8 +58,8 @@ TEST(Decompose, GivesKeystrokes) {
 }
 
 TEST(Decompose, RefusesWhatNoKeyTypes) {
-  for (const char* ch : {"ㄳ", "ㅀ", "a", ".", "", "가나", "\xEA\xB0", "\xFF", "\xE1\x84\x80",
-                         "\xF0\x9F\x98\x80", "\xE0\x80\x80"}) {
+  for (const char* ch :
+       {"ㄳ", "ㅀ", "a", ".", "", "가나", "\xEA\xB0", "\xFF", "\xE1\x84\x80", "\xF0\x9F\x98\x80", "\xE0\x80\x80"}) {
     EXPECT_FALSE(decompose(ch).has_value()) << ch;
   }
 }

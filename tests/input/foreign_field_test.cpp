@@ -39,7 +39,7 @@ TEST_F(ForeignField, ATrimmedInsertEndsTheWordWithoutDeletingOlderText) {
   EXPECT_EQ(host(), "abcd가");  // a rewrite that fits is kept
   document.setMaxLength(4);     // the field now refuses more
   press({"ㄴ", "ㅏ"}, 0.05);
-  EXPECT_EQ(host(), "abcd");    // 간 was refused after 가 went; the word ended there
+  EXPECT_EQ(host(), "abcd");  // 간 was refused after 가 went; the word ended there
   document.setMaxLength(std::nullopt);
   press({"ㄷ"}, 0.05);
   EXPECT_EQ(host(), "abcdㄷ");

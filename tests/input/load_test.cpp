@@ -18,8 +18,8 @@ class LoadTest : public ControllerTest {
  protected:
   // Mixed Korean, English, digits and backspaces, as touches on the view.
   void typeRound(int round) {
-    static const std::vector<std::string> korean{"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", "ㅎ", "ㅏ",
-                                                 "ㅅ", "ㅔ", "ㅇ", "ㅛ", keyid::kSpace};
+    static const std::vector<std::string> korean{"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ",         "ㅎ",
+                                                 "ㅏ", "ㅅ", "ㅔ", "ㅇ", "ㅛ", keyid::kSpace};
     static const std::vector<std::string> english{"h", "e", "l", "l", "o", keyid::kSpace};
     for (const auto& id : korean) touch({id}, 0.09);
     touch({keyid::kBack, keyid::kBack}, 0.09);

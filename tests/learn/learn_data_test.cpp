@@ -42,15 +42,14 @@ TEST(LearnData, DecodesAFullRecordAndRoundTrips) {
 
 TEST(LearnData, AbsentOptionalsStayAbsentAndAreNeverNull) {
   json record = fullRecord();
-  for (const char* name : {"daily", "tapsEn", "fixesEn", "installDay", "countDone", "dayDone",
-                           "reached", "reportAt"}) {
+  for (const char* name : {"daily", "tapsEn", "fixesEn", "installDay", "countDone", "dayDone", "reached", "reportAt"}) {
     record.erase(name);
   }
   record["reportAt"] = nullptr;  // null reads as absent too
   const auto data = decodeLearnData(bytes(record));
   ASSERT_TRUE(data);
-  EXPECT_FALSE(data->daily || data->tapsEn || data->fixesEn || data->installDay ||
-               data->countDone || data->dayDone || data->reached || data->reportAt);
+  EXPECT_FALSE(data->daily || data->tapsEn || data->fixesEn || data->installDay || data->countDone || data->dayDone ||
+               data->reached || data->reportAt);
   const auto encoded = encodeLearnData(*data);
   const json written = json::parse(encoded->begin(), encoded->end());
   EXPECT_FALSE(written.contains("reportAt"));
@@ -70,16 +69,23 @@ TEST(LearnData, ABadMemberTakesItsFreshValueAndEverythingElseIsKept) {
       {"no spread", [](json& j) { j.erase("spread"); }, [](const LearnData& d) { return d.spread == Spread{}; }},
       {"spread without n", [](json& j) { j["spread"].erase("n"); },
        [](const LearnData& d) { return d.spread.n == 0 && d.spread.vx == 0.05; }},
-      {"offset without dy", [](json& j) { j["off"]["ㅂ"].erase("dy"); }, [](const LearnData& d) { return d.off.empty(); }},
+      {"offset without dy", [](json& j) { j["off"]["ㅂ"].erase("dy"); },
+       [](const LearnData& d) { return d.off.empty(); }},
       {"fixes as text", [](json& j) { j["fixes"] = "40"; }, [](const LearnData& d) { return d.fixes == 0; }},
       {"fixes as float", [](json& j) { j["fixes"] = 1.5; }, [](const LearnData& d) { return d.fixes == 0; }},
       {"fixOn as number", [](json& j) { j["fixOn"] = 1; }, [](const LearnData& d) { return d.fixOn; }},
       {"conf as array", [](json& j) { j["conf"] = json::array(); }, [](const LearnData& d) { return d.conf.empty(); }},
-      {"reached of numbers", [](json& j) { j["reached"] = {1, "c22"}; },
+      {"reached of numbers",
+       [](json& j) {
+         j["reached"] = {1, "c22"};
+       },
        [](const LearnData& d) { return d.reached == std::vector<std::string>{"c22"}; }},
       {"installDay as number", [](json& j) { j["installDay"] = 20260101; },
        [](const LearnData& d) { return !d.installDay; }},
-      {"one bad day", [](json& j) { j["daily"]["2026-01-02"] = {1, "x", 3, 4}; },
+      {"one bad day",
+       [](json& j) {
+         j["daily"]["2026-01-02"] = {1, "x", 3, 4};
+       },
        [](const LearnData& d) { return d.daily->size() == 1 && d.daily->count("2026-01-01"); }},
   };
   for (const auto& [what, damage, defaulted] : damages) {

@@ -30,8 +30,8 @@ class CountingSuite final : public PreferenceSuite {
   std::function<double()> now;
   std::vector<std::pair<std::string, double>> writes;
   std::function<void()> onWrite;  // after each write is counted
-  bool full = false;         // every write fails, as on a full disk
-  bool unreachable = false;  // as a file that could not be opened
+  bool full = false;              // every write fails, as on a full disk
+  bool unreachable = false;       // as a file that could not be opened
 };
 
 // 2026-03-08 is a daylight-saving change in New York.
@@ -39,12 +39,12 @@ constexpr const char* kZone = "America/New_York";
 
 class LearnerTest : public ::testing::Test {
  protected:
-  LearnerTest() { suite->now = [this] { return queue.now() - start; }; }
+  LearnerTest() {
+    suite->now = [this] { return queue.now() - start; };
+  }
 
   Learner make() { return Learner(suite, queue, days); }
-  void storeText(const std::string& text) {
-    suite->inner->set(Learner::kStoreKey, Bytes(text.begin(), text.end()));
-  }
+  void storeText(const std::string& text) { suite->inner->set(Learner::kStoreKey, Bytes(text.begin(), text.end())); }
 
   double start = 1767225600.0;  // 2026-01-01T00:00:00Z
   ManualQueue queue{start};
@@ -90,8 +90,8 @@ TEST_F(LearnerTest, TheLastSaveIsTriedOnceMoreAndSaysWhatIsLost) {
     std::optional<int64_t> lost;
     int64_t stored;
   };
-  for (const Case& c : {Case{"lands at once", 0, std::nullopt, 13}, Case{"lands on the second try", 1, std::nullopt, 13},
-                        Case{"never lands", 1000, 10, 3}}) {
+  for (const Case& c : {Case{"lands at once", 0, std::nullopt, 13},
+                        Case{"lands on the second try", 1, std::nullopt, 13}, Case{"never lands", 1000, 10, 3}}) {
     SCOPED_TRACE(c.name);
     suite = std::make_shared<CountingSuite>();
     {
@@ -247,12 +247,9 @@ TEST_F(LearnerTest, ThumbFollowsScatterAndConfusions) {
     Thumb expected;
   };
   const Case cases[] = {
-      {0, 0, 0, 0.06, 0.06, {ThumbType::undecided, 1.0}},
-      {30, 0, 0, 0.06, 0.06, {ThumbType::balanced, 1.0}},
-      {10, 2, 30, 0.06, 0.06, {ThumbType::vertical, 1.0}},
-      {50, 0, 0, 0.01, 0.09, {ThumbType::vertical, 1.4}},
-      {50, 0, 0, 0.09, 0.01, {ThumbType::horizontal, 0.6}},
-      {30, 0, 0, 0, 0, {ThumbType::balanced, 1.0}},
+      {0, 0, 0, 0.06, 0.06, {ThumbType::undecided, 1.0}},    {30, 0, 0, 0.06, 0.06, {ThumbType::balanced, 1.0}},
+      {10, 2, 30, 0.06, 0.06, {ThumbType::vertical, 1.0}},   {50, 0, 0, 0.01, 0.09, {ThumbType::vertical, 1.4}},
+      {50, 0, 0, 0.09, 0.01, {ThumbType::horizontal, 0.6}},  {30, 0, 0, 0, 0, {ThumbType::balanced, 1.0}},
       {40, 30, 0, 0.06, 0.06, {ThumbType::horizontal, 1.0}},
   };
   Learner learner = make();
@@ -270,7 +267,7 @@ TEST_F(LearnerTest, DayTalliesKeepSeventyDaysAndNeverGoNegative) {
   Learner learner = make();
   learner.bumpDay(1, -1);
   EXPECT_EQ(learner.data.daily->at("2025-12-31"), (DayTally{0, 0, 0, 0}));  // New York date
-  for (int day = 0; day < 70; ++day) {  // 2025-12-31 again, then 69 new days
+  for (int day = 0; day < 70; ++day) {                                      // 2025-12-31 again, then 69 new days
     learner.bumpDay(0, 1);
     queue.advance(86400);
   }
@@ -284,8 +281,7 @@ TEST_F(LearnerTest, DayTalliesKeepSeventyDaysAndNeverGoNegative) {
 TEST_F(LearnerTest, CountMilestones) {
   EXPECT_TRUE(Learner::countMilestones(21).empty());
   EXPECT_EQ(Learner::countMilestones(22), (std::vector<int64_t>{22}));
-  EXPECT_EQ(Learner::countMilestones(2500),
-            (std::vector<int64_t>{22, 100, 200, 300, 365, 500, 1000, 2000}));
+  EXPECT_EQ(Learner::countMilestones(2500), (std::vector<int64_t>{22, 100, 200, 300, 365, 500, 1000, 2000}));
   EXPECT_EQ(Learner::largestCountMilestone(999'999'999'999), 999'999'999'000);
 
   Learner learner = make();
@@ -307,8 +303,8 @@ TEST_F(LearnerTest, DayMilestonesCountCalendarDaysAcrossDaylightSaving) {
     std::optional<int64_t> announced;
     bool tagged;
   };
-  for (const Case c : {Case{21, std::nullopt, false}, Case{22, 22, true}, Case{25, 22, true},
-                       Case{26, std::nullopt, false}}) {
+  for (const Case c :
+       {Case{21, std::nullopt, false}, Case{22, 22, true}, Case{25, 22, true}, Case{26, std::nullopt, false}}) {
     ManualQueue clock(installMidnight + (c.day - 1) * 86400.0 + 12 * 3600);
     Learner learner(suite, clock, days);
     learner.data = LearnData();

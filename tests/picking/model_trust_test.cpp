@@ -231,7 +231,8 @@ TEST_F(EnglishModelSettingTest, WithoutAModelTheTouchAloneDecides) {
     if (step == 10) continue;  // the tie, which the earlier key wins
     const double share = step / 20.0;
     const Point p{y.midX() + (u.midX() - y.midX()) * share, y.midY()};
-    const auto withHistory = pickKeySmart(view.keys(), Page::english, p, view.learner(), view.prior(), view.keyHistory());
+    const auto withHistory =
+        pickKeySmart(view.keys(), Page::english, p, view.learner(), view.prior(), view.keyHistory());
     const auto alone = pickKeySmart(view.keys(), Page::english, p, view.learner(), nullptr, KeyHistory{});
     ASSERT_TRUE(withHistory && alone);
     EXPECT_EQ(withHistory->index, alone->index) << share;

@@ -41,11 +41,11 @@ TEST_F(SmartPickerTest, TheWordSoFarDecidesTouchesBetweenTwoLetters) {
     std::string a, b, expected;
   };
   const std::vector<Case> cases{
-      {{"ㅎ"}, "ㅓ", "ㅏ", "ㅏ"},             // 하 over 허
-      {{"ㅎ"}, "ㅏ", "ㅣ", "ㅏ"},             // 하 over 히
-      {{"ㅇ", "ㅣ"}, "ㅇ", "ㄹ", "ㄹ"},       // 일 over 잉
-      {{"ㄱ", "ㅓ"}, "ㄱ", "ㅅ", "ㅅ"},       // 것 over 걱
-      {{kSpace}, "ㄴ", "ㅇ", "ㅇ"},            // words start with ㅇ more than ㄴ
+      {{"ㅎ"}, "ㅓ", "ㅏ", "ㅏ"},        // 하 over 허
+      {{"ㅎ"}, "ㅏ", "ㅣ", "ㅏ"},        // 하 over 히
+      {{"ㅇ", "ㅣ"}, "ㅇ", "ㄹ", "ㄹ"},  // 일 over 잉
+      {{"ㄱ", "ㅓ"}, "ㄱ", "ㅅ", "ㅅ"},  // 것 over 걱
+      {{kSpace}, "ㄴ", "ㅇ", "ㅇ"},      // words start with ㅇ more than ㄴ
   };
   for (const Case& c : cases) {
     view.restartWord();
@@ -88,8 +88,8 @@ TEST_F(SmartPickerTest, FunctionKeysLoseOnlyTheirEdgesToLetters) {
     Point p;
     std::string designed, smart;
   };
-  for (const Case& c : {Case{{back.minX() - 2.5, eu.midY()}, kBack, "ㅡ"},
-                        Case{{u.midX(), spaceBar.minY() - 4}, kSpace, "ㅜ"}}) {
+  for (const Case& c :
+       {Case{{back.minX() - 2.5, eu.midY()}, kBack, "ㅡ"}, Case{{u.midX(), spaceBar.minY() - 4}, kSpace, "ㅜ"}}) {
     EXPECT_EQ(picked(c.p), c.smart);
     view.setPicker(PickerChoice::designed);
     EXPECT_EQ(picked(c.p), c.designed);
@@ -119,13 +119,13 @@ TEST_F(SmartPickerTest, GibberishThatMakesSyllablesHandsTheTouchBack) {
   typed({"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", kSpace, "ㅎ"});
   EXPECT_EQ(picked(p), "ㅏ");
   // Consonant and vowel by turns: syllables, but no words of Korean.
-  typed({kSpace, "ㅌ", "ㅕ", kSpace, "ㅊ", "ㅛ", "ㅍ", kSpace, "ㅋ", "ㅠ", "ㅌ", "ㅑ", kSpace, "ㅍ", "ㅛ", "ㅊ",
-         kSpace, "ㅌ", "ㅠ", kSpace, "ㅎ"});
+  typed({kSpace, "ㅌ",   "ㅕ", kSpace, "ㅊ", "ㅛ",   "ㅍ", kSpace, "ㅋ",   "ㅠ", "ㅌ",
+         "ㅑ",   kSpace, "ㅍ", "ㅛ",   "ㅊ", kSpace, "ㅌ", "ㅠ",   kSpace, "ㅎ"});
   ASSERT_LT(view.keyHistory().tapsWithoutSyllable(), 4);
   EXPECT_EQ(picked(p), "ㅓ");
   // Words bring the model's say back.
-  typed({"ㅏ", "ㄴ", "ㅡ", "ㄹ", kSpace, "ㅂ", "ㅏ", "ㄷ", "ㅏ", kSpace, "ㄴ", "ㅏ", "ㅁ", "ㅜ", kSpace, "ㅅ", "ㅏ",
-         "ㄹ", "ㅏ", "ㅁ", kSpace, "ㅎ"});
+  typed({"ㅏ", "ㄴ", "ㅡ", "ㄹ",   kSpace, "ㅂ", "ㅏ", "ㄷ", "ㅏ", kSpace, "ㄴ",
+         "ㅏ", "ㅁ", "ㅜ", kSpace, "ㅅ",   "ㅏ", "ㄹ", "ㅏ", "ㅁ", kSpace, "ㅎ"});
   EXPECT_EQ(picked(p), "ㅏ");
 }
 
@@ -173,8 +173,8 @@ TEST(KeyHistoryTest, FollowsTheWordBeingTyped) {
       {{"ㄲ", "ㅒ"}, true, {" ", "ㄱ", "ㅐ"}, 0},
       {{"ㅋ", "ㅋ", kSpace, "ㅠ", "ㅠ"}, true, {" ", "ㅠ", "ㅠ"}, 4},
       {{"ㅎ", "ㅏ", "1", "ㄴ"}, true, {" ", "ㄴ"}, 1},
-      {{"h", "a"}, false, {" ", "ㅗ", "ㅁ"}, 0},  // the English page's letters on the same keys
-      {{"ㅎ", "ㅏ", "h"}, false, {" ", "ㅗ"}, 0},    // another page: a new word
+      {{"h", "a"}, false, {" ", "ㅗ", "ㅁ"}, 0},   // the English page's letters on the same keys
+      {{"ㅎ", "ㅏ", "h"}, false, {" ", "ㅗ"}, 0},  // another page: a new word
       {{"ㅎ", "ㅏ", "h", "a", kSpace}, false, {" "}, 0},
       {{"ㅎ", kShift, "ㅏ"}, true, {" ", "ㅎ", "ㅏ"}, 0},
   };

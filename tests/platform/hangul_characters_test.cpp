@@ -13,10 +13,10 @@ TEST(HangulCharacters, SyllablesAndCompatibilityJamoEndWhereUnicodeEndsThem) {
     bool jamo;
   };
   const Case cases[] = {
-      {0xABFF, false, false}, {0xAC00, true, false}, {U'한', true, false}, {0xD7A3, true, false},
-      {0xD7A4, false, false}, {0x3130, false, false}, {0x3131, false, true}, {U'ㅣ', false, true},
+      {0xABFF, false, false}, {0xAC00, true, false},  {U'한', true, false},   {0xD7A3, true, false},
+      {0xD7A4, false, false}, {0x3130, false, false}, {0x3131, false, true},  {U'ㅣ', false, true},
       {0x318E, false, true},  {0x318F, false, false}, {0x1100, false, false}, {0x11A8, false, false},
-      {0xA960, false, false}, {0xD7B0, false, false}, {U'a', false, false}, {0x1F600, false, false},
+      {0xA960, false, false}, {0xD7B0, false, false}, {U'a', false, false},   {0x1F600, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isHangulSyllable(c.c), c.syllable) << std::hex << static_cast<uint32_t>(c.c);

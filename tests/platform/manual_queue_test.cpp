@@ -27,7 +27,9 @@ TEST(ManualQueue, CancelledAndDroppedTasksNeverRun) {
   int runs = 0;
   auto cancelled = queue.after(1, [&] { ++runs; });
   cancelled.cancel();
-  { auto dropped = queue.after(1, [&] { ++runs; }); }  // its owner went away
+  {
+    auto dropped = queue.after(1, [&] { ++runs; });
+  }  // its owner went away
   queue.advance(2);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(queue.pendingCount(), 0u);
@@ -49,9 +51,7 @@ TEST(ManualQueue, TasksScheduledWhileRunningRunWhenDue) {
   ManualQueue queue(0);
   std::vector<double> ran;
   TaskHandle inner;
-  auto outer = queue.after(1, [&] {
-    inner = queue.after(0.5, [&] { ran.push_back(queue.now()); });
-  });
+  auto outer = queue.after(1, [&] { inner = queue.after(0.5, [&] { ran.push_back(queue.now()); }); });
   queue.advance(1.4);
   EXPECT_TRUE(ran.empty());
   queue.advance(0.2);

@@ -12,12 +12,11 @@ TEST(MemoryTextDocument, DeletesOneUserPerceivedCharacter) {
     const char* text;
     const char* after;
   };
-  for (const Case& c : {Case{"ab가", "ab"}, Case{"가ㄱ", "가"},
-                        Case{"x👍🏽", "x"},                              // emoji + skin tone
-                        Case{"x👩‍👩‍👧", "x"},                               // joiner sequence
-                        Case{"a\r\n", "a"},                              // CRLF
-                        Case{"e\xCC\x81", ""},                           // e + combining accent
-                        Case{"ok\xFF", "ok"},                            // a stray byte
+  for (const Case& c : {Case{"ab가", "ab"}, Case{"가ㄱ", "가"}, Case{"x👍🏽", "x"},  // emoji + skin tone
+                        Case{"x👩‍👩‍👧", "x"},                                // joiner sequence
+                        Case{"a\r\n", "a"},                                              // CRLF
+                        Case{"e\xCC\x81", ""},                                           // e + combining accent
+                        Case{"ok\xFF", "ok"},                                            // a stray byte
                         Case{"", ""}}) {
     MemoryTextDocument doc;
     doc.setText(c.text);

@@ -95,7 +95,8 @@ TEST(SqlitePreferences, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
     }
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
   };
-  for (const auto& damage : {std::function<void(const std::filesystem::path&)>(garbage), std::function<void(const std::filesystem::path&)>(truncated)}) {
+  for (const auto& damage : {std::function<void(const std::filesystem::path&)>(garbage),
+                             std::function<void(const std::filesystem::path&)>(truncated)}) {
     for (const auto& old : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(old.path());
     damage(dir.path() / own);
     ::testing::internal::CaptureStderr();
@@ -139,7 +140,7 @@ TEST(SqlitePreferences, UnopenableSuitesAreSkipped) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
     SqlitePreferences prefs(locked, "app.fumblo.keyboard", "group.app.fumblo");
     EXPECT_FALSE(prefs.suite("group.app.fumblo"));
-    EXPECT_FALSE(prefs.standard()->set("k", int64_t{4}));  // not stored...
+    EXPECT_FALSE(prefs.standard()->set("k", int64_t{4}));                   // not stored...
     EXPECT_EQ(prefs.standard()->object("k"), PreferenceValue(int64_t{4}));  // ...but kept for this run
     EXPECT_TRUE(prefs.writeProblem());
   }

@@ -20,11 +20,17 @@ TEST(Utf8, EachCodePointDecodesAndStepsOverItsBytes) {
       {"\u00E9", U'\u00E9', 2},
       {"가a", U'가', 3},
       {"\U0001F600", U'\U0001F600', 4},
-      {"\xFF" "a", std::nullopt, 1},        // never a byte of UTF-8
-      {"\x80" "a", std::nullopt, 1},        // a continuation byte alone
-      {"\xEA\xB0" "a", std::nullopt, 2},    // a syllable cut short
-      {"\xE0\x80\x80", std::nullopt, 1},    // an overlong form
-      {"\xED\xA0\x80", std::nullopt, 1},    // a surrogate
+      {"\xFF"
+       "a",
+       std::nullopt, 1},  // never a byte of UTF-8
+      {"\x80"
+       "a",
+       std::nullopt, 1},  // a continuation byte alone
+      {"\xEA\xB0"
+       "a",
+       std::nullopt, 2},                  // a syllable cut short
+      {"\xE0\x80\x80", std::nullopt, 1},  // an overlong form
+      {"\xED\xA0\x80", std::nullopt, 1},  // a surrogate
   };
   for (const Case& c : cases) {
     size_t at = 0;

@@ -388,8 +388,8 @@ TEST(QmlField, ATextFieldTakesEverythingAndAPasswordArrives) {
   ASSERT_TRUE(field && password);
   field->forceActiveFocus();
   ASSERT_TRUE(panelShown());
-  typeEverything({[&] { return field->property("text").toString(); },
-                  [&] { return field->property("cursorPosition").toInt(); }});
+  typeEverything(
+      {[&] { return field->property("text").toString(); }, [&] { return field->property("cursorPosition").toInt(); }});
 
   password->forceActiveFocus();
   ASSERT_TRUE(panelShown());

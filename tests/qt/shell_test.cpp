@@ -167,7 +167,8 @@ TEST_F(ShellTest, TheMenuOutlinesTheChosenChip) {
   const MenuChip& chip = view.menu().chips()[4];
   ASSERT_EQ(chip.id, "lime");
   const Rect panel = view.menu().panel();
-  const QPoint edge(static_cast<int>((panel.x + chip.box.x) * 2 + 1), static_cast<int>((panel.y + chip.box.midY()) * 2));
+  const QPoint edge(static_cast<int>((panel.x + chip.box.x) * 2 + 1),
+                    static_cast<int>((panel.y + chip.box.midY()) * 2));
   EXPECT_LT(distance(grab().pixelColor(edge), ThemeMenuView::kCurrent), 40);
 }
 
@@ -176,7 +177,8 @@ TEST_F(ShellTest, ABannerFadesIn) {
   view.toast().show(view.size().width, view.theme(), "투투! 오타 22개 기념일", "몽돌이랑 같이 고쳤어요");
   queue.advance(0.3);
   const ToastLook look = view.toast().look(Appearance::light);
-  const QPoint inPill(static_cast<int>((look.pill.x + look.pill.width * 0.5) * 2), static_cast<int>((look.pill.y + 46) * 2));
+  const QPoint inPill(static_cast<int>((look.pill.x + look.pill.width * 0.5) * 2),
+                      static_cast<int>((look.pill.y + 46) * 2));
   EXPECT_LT(distance(grab().pixelColor(inPill), Color::white()), 12);
 }
 
@@ -243,7 +245,8 @@ TEST(ShellPictures, BackgroundsAndChipPreviewsFillTheirFrames) {
   blue.fill(QColor(0, 0, 255));
   for (const auto& [id, cap] : KBTheme::caps()) {
     for (const KBTheme& theme : KBTheme::colors()) {
-      blue.save(QString::fromStdString((dir.path() / "pictures" / ("kprev_" + theme.id + "_" + capShapeId(id) + ".jpg")).string()));
+      blue.save(QString::fromStdString(
+          (dir.path() / "pictures" / ("kprev_" + theme.id + "_" + capShapeId(id) + ".jpg")).string()));
     }
   }
   ManualQueue queue;
@@ -293,7 +296,8 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
         view.setAppearance(appearance);
         const Rect h = view.keys()[*view.indexOf("ㅎ")].frame;
         view.touchesBegan({{1, {h.midX(), h.midY()}}});  // one cap pressed too
-        QImage cached(static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3), QImage::Format_ARGB32_Premultiplied);
+        QImage cached(static_cast<int>(kDesignWidth * 3), static_cast<int>(kDesignHeight * 3),
+                      QImage::Format_ARGB32_Premultiplied);
         QImage direct = cached;
         for (QImage* image : {&cached, &direct}) {
           image->setDevicePixelRatio(3);
@@ -339,8 +343,8 @@ TEST_F(ShellTest, CachedCapBodiesMatchCapsPaintedAnew) {
 class ReportScreenTest : public ShellTest {
  protected:
   std::unique_ptr<ReportCanvas> open(ReportLook look = {2, false}) {
-    auto screen = std::make_unique<ReportCanvas>(host, controller.themeStore(), queue, look, [this] { ++afterActions; },
-                                                 [this] { ++repaints; });
+    auto screen = std::make_unique<ReportCanvas>(
+        host, controller.themeStore(), queue, look, [this] { ++afterActions; }, [this] { ++repaints; });
     screen->resize(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)));
     return screen;
   }
@@ -382,8 +386,9 @@ class ReportScreenTest : public ShellTest {
 TEST_F(ReportScreenTest, WaitsForTheFirstReportThenShowsItAndScrollsToTheRest) {
   const auto waiting = open();
   EXPECT_TRUE(texts(*waiting).contains("첫 리포트를 기다리는 중이에요"));
-  EXPECT_TRUE(texts(*waiting).contains("펌블로가 오타를 100개 고칠 때마다 리포트가 여기에 올라와요.\n지금: 고친 오타 3개 · "
-                                      "다음 리포트 100개"));
+  EXPECT_TRUE(
+      texts(*waiting).contains("펌블로가 오타를 100개 고칠 때마다 리포트가 여기에 올라와요.\n지금: 고친 오타 3개 · "
+                               "다음 리포트 100개"));
 
   saveReport();
   const auto shown = open();
@@ -480,7 +485,8 @@ TEST_F(ReportScreenTest, PullingTheFormDownReadsTheReportAgain) {
 TEST_F(ReportScreenTest, DrawnAtTheKeyboardsScaleAndAppearance) {
   const auto render = [&](ReportLook look) {
     const auto screen = open(look);
-    QImage image(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)), QImage::Format_RGB32);
+    QImage image(QSize(static_cast<int>(kDesignWidth * look.scale), static_cast<int>(330 * look.scale)),
+                 QImage::Format_RGB32);
     QPainter painter(&image);
     screen->paint(painter, image.rect());
     return image;
@@ -819,7 +825,11 @@ TEST(KeyboardHost, OpensTheReportWhereItCanShowItAndClosesItWithTheKeyboard) {
   MemoryTextDocument document;
   KeyboardHost host({dir.path(), {FUMBLO_SOURCE_RESOURCES}, "fumblo-test"}, queue, document);
   std::vector<bool> shown;  // true: opened, false: closed
-  host.setReportSurface({[] { return ReportLook{2, true}; }, {}, {},
+  host.setReportSurface({[] {
+                           return ReportLook{2, true};
+                         },
+                         {},
+                         {},
                          [&](ReportCanvas* canvas) { shown.push_back(canvas != nullptr); }});
   host.controller().viewDidLoad();
   host.appear(true);
@@ -863,9 +873,11 @@ TEST(ShellWindow, EmojiArriveWholeAndBackspaceTakesEachWhole) {
   const auto click = [&](const std::string& id) {
     ASSERT_TRUE(view.indexOf(id)) << id;
     const Rect f = view.keys()[*view.indexOf(id)].frame;
-    QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(f.midX()), static_cast<int>(f.midY())));
+    QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(f.midX()), static_cast<int>(f.midY())));
   };
-  const std::vector<std::string> taps{"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", keyid::kSpace, keyid::kMode, keyid::kEmoji, "😂"};
+  const std::vector<std::string> taps{"ㅇ", "ㅏ",          "ㄴ",         "ㄴ",          "ㅕ",
+                                      "ㅇ", keyid::kSpace, keyid::kMode, keyid::kEmoji, "😂"};
   for (const std::string& id : taps) click(id);
   EXPECT_EQ(window.field().toPlainText().toStdString(), "안녕 😂");
   click(keyid::emojiTab(2));
@@ -898,19 +910,22 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   EXPECT_EQ(edits, 6);
   // The mouse is one finger too: backspace.
   const Rect back = view.keys()[*view.indexOf(keyid::kBack)].frame;
-  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한그");
   // With text selected, backspace removes the selection and nothing else.
   QTextCursor cursor = window.field().textCursor();
   cursor.setPosition(1);
   cursor.setPosition(2, QTextCursor::KeepAnchor);  // 그
   window.field().setTextCursor(cursor);
-  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한");
   // A report screen over the keys: clicks there press nothing beneath.
   window.controller().showReport();
   window.sync();
-  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>(back.midX()), static_cast<int>(back.midY())));
   window.controller().closeReport();
   window.sync();
   EXPECT_EQ(window.field().toPlainText().toStdString(), "한");
@@ -919,7 +934,8 @@ TEST(ShellWindow, TouchesOnTheKeyboardTypeIntoTheField) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   const Rect a = view.keys()[*view.indexOf("ㅏ")].frame;
-  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {}, QPoint(static_cast<int>(a.midX()), static_cast<int>(a.midY())));
+  QTest::mouseClick(&window.keyboard(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>(a.midX()), static_cast<int>(a.midY())));
   EXPECT_NE(window.field().toPlainText().toStdString(), "한");  // the key typed
   const auto inked = [](const QImage& image) {
     int dark = 0;

@@ -26,8 +26,7 @@ TEST_F(ReportModelTest, CountsTheWeekBeforeTheReport) {
 }
 
 TEST_F(ReportModelTest, TopConfusionsPerLanguage) {
-  store({{"at", 100},
-         {"conf", {{"ㅓ>ㅏ", 3}, {"ㅗ>ㅓ", 5}, {"j>k", 9}, {"a>b>c", 4}, {"ㅜ>ㅠ", 0}}}});
+  store({{"at", 100}, {"conf", {{"ㅓ>ㅏ", 3}, {"ㅗ>ㅓ", 5}, {"j>k", 9}, {"a>b>c", 4}, {"ㅜ>ㅠ", 0}}}});
   ReportModel model = app();
   EXPECT_EQ(model.topConf(), (std::vector<Confusion>{{"ㅓ", "ㅗ", 5}, {"ㅏ", "ㅓ", 3}}));
   model.setEnglish(true);
@@ -44,8 +43,14 @@ TEST_F(ReportModelTest, TopConfusionsPerLanguage) {
 
 TEST_F(ReportModelTest, ArrowsShowTheDrift) {
   store({{"at", 100},
-         {"off", {{"a", {0.1, 0, 5}}, {"b", {0, 0.1, 5}}, {"c", {0, -0.1, 5}}, {"d", {-0.1, -0.1, 5}},
-                  {"e", {0.03, 0.04, 5}}, {"f", {0.1}}, {"g", "x"}}}});
+         {"off",
+          {{"a", {0.1, 0, 5}},
+           {"b", {0, 0.1, 5}},
+           {"c", {0, -0.1, 5}},
+           {"d", {-0.1, -0.1, 5}},
+           {"e", {0.03, 0.04, 5}},
+           {"f", {0.1}},
+           {"g", "x"}}}});
   const ReportModel model = app();
   EXPECT_EQ(model.arrow("a"), "→");
   EXPECT_EQ(model.arrow("b"), "↓");
@@ -76,8 +81,9 @@ TEST_F(ReportModelTest, NoReportOrOneWithoutAtWaits) {
   EXPECT_EQ(keyboard.waitingText(),
             "펌블로가 오타를 100개 고칠 때마다 리포트가 여기에 올라와요.\n지금: 고친 오타 3개 · 다음 리포트 100개");
   // In the app it tells where the keyboards show the report, on this platform.
-  EXPECT_EQ(app().waitingText(), "펌블로가 오타를 100개 고칠 때마다 리포트가 올라와요.\n"
-                                 "키보드에서도 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.");
+  EXPECT_EQ(app().waitingText(),
+            "펌블로가 오타를 100개 고칠 때마다 리포트가 올라와요.\n"
+            "키보드에서도 스페이스바 오른쪽 몽돌이를 꾹 누른 뒤 위쪽 📊를 누르면 리포트를 볼 수 있어요.");
 }
 
 TEST_F(ReportModelTest, TheKeyboardWipesOnTheSecondPress) {

@@ -66,19 +66,20 @@ TEST_F(ReportScreenTest, AReportShowsItsSectionsInOrder) {
   const ReportScreen screen = reportScreen(app());
   EXPECT_EQ(screen.title.text, "내 엄지 리포트");
   EXPECT_FALSE(screen.close);  // the app closes with its own back button
-  EXPECT_EQ(outline(screen),
-            (std::vector<std::string>{
-                " | 오타 100개 리포트 · 2024-03-10 | 다음 리포트는 오타 200개 때 올라와요",
-                " | 한글/영어 0",
-                "리포트 직전 7일 동안 고친 오타 [card] | 4개 <> 그 전 7일 2개 | 전체 고친 오타 100개 · 전체 타수 900",
-                "자주 헷갈리는 키 [card] | ㅓ 치려다 ㅗ <> 5번 | ㅓ 치려다 ㅏ <> 2번",
-                "내 엄지 지도 [card] | keys 10 | keys 9 | keys 7 | 화살표는 그 키를 누를 때 엄지가 대략 쏠리는 쪽이에요.",
-                "받은 기념일 [card] | 오타 22개 (투투)",
-                " [card] | 기념일 알림 on",
-                " | 이 기록은 폰 안에만 있고, 친 글은 저장하지 않아요.",
-                " [card] | [데이터 초기화]",
-                " | 엄지 습관, 고친 오타 수, 리포트, 기념일이 모두 지워지고 처음부터 다시 배워요. 테마와 설정은 그대로예요.",
-            }));
+  EXPECT_EQ(
+      outline(screen),
+      (std::vector<std::string>{
+          " | 오타 100개 리포트 · 2024-03-10 | 다음 리포트는 오타 200개 때 올라와요",
+          " | 한글/영어 0",
+          "리포트 직전 7일 동안 고친 오타 [card] | 4개 <> 그 전 7일 2개 | 전체 고친 오타 100개 · 전체 타수 900",
+          "자주 헷갈리는 키 [card] | ㅓ 치려다 ㅗ <> 5번 | ㅓ 치려다 ㅏ <> 2번",
+          "내 엄지 지도 [card] | keys 10 | keys 9 | keys 7 | 화살표는 그 키를 누를 때 엄지가 대략 쏠리는 쪽이에요.",
+          "받은 기념일 [card] | 오타 22개 (투투)",
+          " [card] | 기념일 알림 on",
+          " | 이 기록은 폰 안에만 있고, 친 글은 저장하지 않아요.",
+          " [card] | [데이터 초기화]",
+          " | 엄지 습관, 고친 오타 수, 리포트, 기념일이 모두 지워지고 처음부터 다시 배워요. 테마와 설정은 그대로예요.",
+      }));
   // The spacing above the first block, the switch's card and the wipe's card.
   EXPECT_EQ(screen.sections[0].topMargin, 8);
   EXPECT_EQ(screen.sections[6].topMargin, 16);

@@ -61,8 +61,10 @@ TEST(Privacy, NoFragmentOfALongSessionIsStored) {
       std::string stored = key;
       if (const auto data = suite->data(key)) stored.append(data->begin(), data->end());
       if (const auto text = suite->string(key)) stored += *text;
-      if (const auto map = suite->boolMap(key)) for (const auto& [k, v] : *map) stored += k;
-      if (const auto map = suite->intMap(key)) for (const auto& [k, v] : *map) stored += k;
+      if (const auto map = suite->boolMap(key))
+        for (const auto& [k, v] : *map) stored += k;
+      if (const auto map = suite->intMap(key))
+        for (const auto& [k, v] : *map) stored += k;
       ++values;
       for (const std::string& fragment : fragments) {
         ASSERT_EQ(stored.find(fragment), std::string::npos) << fragment << " under " << key;

@@ -29,7 +29,7 @@ TEST(Typist, TheSmartPickerMakesFarFewerErrors) {
   const TypistReport report = runTypist(options);
   EXPECT_EQ(report.picker, PickerChoice::smart);
   EXPECT_TRUE(report.finalTextMatches) << report.typed;
-  EXPECT_EQ(report.total.pickedWrong, report.total.smartWrong);  // it typed with the smart picker
+  EXPECT_EQ(report.total.pickedWrong, report.total.smartWrong);            // it typed with the smart picker
   EXPECT_LE(report.total.smartWrong * 5, report.total.designedWrong * 3);  // at most 0.6 of it
   EXPECT_LT(report.total.smartFunction, report.total.designedFunction);
   // A model that cannot be read leaves the touch alone to decide: still exact.

@@ -4,9 +4,7 @@
 
 namespace fumblo {
 
-TaskHandle ManualQueue::after(double delay, std::function<void()> task) {
-  return schedule(delay, 0, std::move(task));
-}
+TaskHandle ManualQueue::after(double delay, std::function<void()> task) { return schedule(delay, 0, std::move(task)); }
 
 TaskHandle ManualQueue::every(double interval, std::function<void()> task) {
   // A zero interval would spin forever inside advance().
@@ -15,8 +13,7 @@ TaskHandle ManualQueue::every(double interval, std::function<void()> task) {
 
 TaskHandle ManualQueue::schedule(double delay, double interval, std::function<void()> task) {
   auto cancelled = std::make_shared<bool>(false);
-  tasks_.emplace(std::make_pair(now_ + std::max(delay, 0.0), nextSeq_++),
-                 Entry{std::move(task), cancelled, interval});
+  tasks_.emplace(std::make_pair(now_ + std::max(delay, 0.0), nextSeq_++), Entry{std::move(task), cancelled, interval});
   return TaskHandle(std::move(cancelled));
 }
 
@@ -41,8 +38,8 @@ void ManualQueue::advance(double seconds) {
 }
 
 size_t ManualQueue::pendingCount() const {
-  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                           [](const auto& kv) { return !*kv.second.cancelled; }));
+  return static_cast<size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& kv) { return !*kv.second.cancelled; }));
 }
 
 }  // namespace fumblo

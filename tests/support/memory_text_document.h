@@ -41,7 +41,7 @@ class MemoryTextDocument final : public TextDocument {
   size_t cursorCharacters() const;
 
   // Host-side edits, as if the user or the app changed the field.
-  void setText(std::string text);                  // cursor goes to the end
+  void setText(std::string text);                   // cursor goes to the end
   void setCursorCharacters(size_t characterIndex);  // clamps to the end
   // Selects from anchor to cursor (character indices, clamped); the cursor
   // ends at the second.

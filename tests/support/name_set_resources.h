@@ -16,9 +16,7 @@ class NameSetResources final : public Resources {
   NameSetResources() = default;
   explicit NameSetResources(std::set<std::string> names) : names_(std::move(names)) {}
   bool hasPicture(const std::string& name) const override { return names_.count(name) > 0; }
-  std::optional<std::filesystem::path> picturePath(const std::string&) const override {
-    return std::nullopt;
-  }
+  std::optional<std::filesystem::path> picturePath(const std::string&) const override { return std::nullopt; }
   std::optional<std::filesystem::path> fontPath(const std::string&, const std::string&) const override {
     return std::nullopt;
   }

@@ -105,7 +105,8 @@ TEST(CapLook, RimsOutlineFacesAndPopups) {
   const PopupLook popup = keyPopup({100, 100, 33, 47.75}, "ㅂ", rimmed, kDesignWidth, Appearance::light);
   EXPECT_EQ(popup.strokeWidth, 1);
   EXPECT_TRUE(popup.stroke);
-  EXPECT_FALSE(keyPopup({100, 100, 33, 47.75}, "ㅂ", theme("sky", CapShape::jelly), kDesignWidth, Appearance::light).stroke);
+  EXPECT_FALSE(
+      keyPopup({100, 100, 33, 47.75}, "ㅂ", theme("sky", CapShape::jelly), kDesignWidth, Appearance::light).stroke);
 }
 
 TEST(CapLook, ClearCapsShowADropWhenUp) {

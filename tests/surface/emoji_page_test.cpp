@@ -29,7 +29,8 @@ TEST(EmojiCatalogue, EveryEmojiIsOneCharacterInTheUnicodeOrder) {
     for (const auto& emoji : groups[g].emoji) {
       EXPECT_EQ(graphemes.count(emoji), 1u) << emoji;
       // Skin tones are not offered one by one.
-      for (const char* tone : {"🏻", "🏼", "🏽", "🏾", "🏿"}) EXPECT_EQ(emoji.find(tone), std::string::npos) << emoji;
+      for (const char* tone : {"🏻", "🏼", "🏽", "🏾", "🏿"})
+        EXPECT_EQ(emoji.find(tone), std::string::npos) << emoji;
       if (g > 0) {
         EXPECT_TRUE(unicode.insert(emoji).second) << emoji << " twice";
       }
@@ -38,7 +39,8 @@ TEST(EmojiCatalogue, EveryEmojiIsOneCharacterInTheUnicodeOrder) {
   }
   EXPECT_GT(total, 1800u);
   // Sequences joined by ZWJ, keycaps, flags and emoji that need U+FE0F.
-  for (const char* emoji : {"👨‍👩‍👧‍👦", "🏳️‍🌈", "#️⃣", "🇰🇷", "❤️", "🙇‍♀️"}) EXPECT_TRUE(unicode.count(emoji)) << emoji;
+  for (const char* emoji : {"👨‍👩‍👧‍👦", "🏳️‍🌈", "#️⃣", "🇰🇷", "❤️", "🙇‍♀️"})
+    EXPECT_TRUE(unicode.count(emoji)) << emoji;
   // The favourites come first, and each is an emoji of the Unicode list.
   EXPECT_EQ(groups[0].emoji.front(), "😂");
   for (const auto& emoji : groups[0].emoji) EXPECT_TRUE(unicode.count(emoji)) << emoji;

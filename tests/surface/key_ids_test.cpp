@@ -9,11 +9,19 @@ namespace {
 // look like a function key's, read as none.
 TEST(KeyIds, EachFunctionKeyIdReadsAsItsKey) {
   const std::pair<std::string, FunctionKey> named[] = {
-      {kShift, FunctionKey::shift},         {kBack, FunctionKey::back},       {kSpace, FunctionKey::space},
-      {kReturn, FunctionKey::returnKey},    {kLang, FunctionKey::lang},       {kLangHold, FunctionKey::langHold},
-      {kGlobe, FunctionKey::globe},         {kMode, FunctionKey::mode},       {kSym, FunctionKey::sym},
-      {kEmoji, FunctionKey::emoji},         {kEmojiPrev, FunctionKey::emojiPrev},
-      {kEmojiNext, FunctionKey::emojiNext}, {emojiTab(0), FunctionKey::emojiTab},
+      {kShift, FunctionKey::shift},
+      {kBack, FunctionKey::back},
+      {kSpace, FunctionKey::space},
+      {kReturn, FunctionKey::returnKey},
+      {kLang, FunctionKey::lang},
+      {kLangHold, FunctionKey::langHold},
+      {kGlobe, FunctionKey::globe},
+      {kMode, FunctionKey::mode},
+      {kSym, FunctionKey::sym},
+      {kEmoji, FunctionKey::emoji},
+      {kEmojiPrev, FunctionKey::emojiPrev},
+      {kEmojiNext, FunctionKey::emojiNext},
+      {emojiTab(0), FunctionKey::emojiTab},
       {emojiTab(12), FunctionKey::emojiTab},
   };
   for (const auto& [id, key] : named) EXPECT_EQ(functionKeyOf(id), key) << id;
@@ -25,9 +33,9 @@ TEST(KeyIds, EachFunctionKeyIdReadsAsItsKey) {
 
 // The three sets as the keyboard uses them; a character key is in none.
 TEST(KeyIds, TheSetsHoldTheirKeys) {
-  const std::set<FunctionKey> specialKeys{FunctionKey::shift, FunctionKey::back,      FunctionKey::mode,
-                                          FunctionKey::globe, FunctionKey::returnKey, FunctionKey::sym,
-                                          FunctionKey::lang,  FunctionKey::emoji,     FunctionKey::emojiPrev,
+  const std::set<FunctionKey> specialKeys{FunctionKey::shift,     FunctionKey::back,      FunctionKey::mode,
+                                          FunctionKey::globe,     FunctionKey::returnKey, FunctionKey::sym,
+                                          FunctionKey::lang,      FunctionKey::emoji,     FunctionKey::emojiPrev,
                                           FunctionKey::emojiNext, FunctionKey::emojiTab};
   EXPECT_EQ(specials(), specialKeys);
   std::set<FunctionKey> withoutPopup = specialKeys;

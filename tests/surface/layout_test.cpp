@@ -100,8 +100,8 @@ TEST_F(ViewTest, DecorationsNeedTheirPictures) {
   EXPECT_EQ(capOf(kReturn).label, "⏎");
   EXPECT_FALSE(capOf("ㅂ").sticker);
 
-  for (const char* name : {"space_logo", "enter_chestnut", "sticker_chestnut", "sprinkle_maple_1",
-                           "sprinkle_maple_2"}) {
+  for (const char* name :
+       {"space_logo", "enter_chestnut", "sticker_chestnut", "sprinkle_maple_1", "sprinkle_maple_2"}) {
     resources.add(name);
   }
   view.applyTheme(KBTheme::find("coral", CapShape::jelly));

@@ -18,8 +18,8 @@ TEST_F(PickerTest, NonLetterKeysOwnHalfOfEveryGap) {
   const Rect shift = frameOf(kShift);
   EXPECT_EQ(picked({shift.maxX() + 2.9, shift.midY()}), kShift);  // in the gap, nearer SHIFT
   EXPECT_EQ(picked({shift.maxX() + 3.1, shift.midY()}), "ㅋ");
-  EXPECT_EQ(picked({1, centre("ㅂ").y}), "ㅂ");    // side margin
-  EXPECT_EQ(picked({centre("ㅈ").x, 2}), "ㅈ");    // top margin
+  EXPECT_EQ(picked({1, centre("ㅂ").y}), "ㅂ");  // side margin
+  EXPECT_EQ(picked({centre("ㅈ").x, 2}), "ㅈ");  // top margin
 }
 
 TEST_F(PickerTest, NumberPageFallsBackToTheNearestKey) {

@@ -72,7 +72,8 @@ TEST_F(ShortScreenTest, CapTextsAndPicturesShrinkWithTheKeyUprightOnesDoNot) {
   view.layoutSubviews(kDesignSize);
   const Rect upright = frameOf("ㅂ");
   EXPECT_DOUBLE_EQ(upright.height, LayoutMetrics::designedRowHeight);
-  const CapLook uprightLook = capLook(view.caps().at(index), view.theme(), Appearance::light, {upright.width, upright.height});
+  const CapLook uprightLook =
+      capLook(view.caps().at(index), view.theme(), Appearance::light, {upright.width, upright.height});
   EXPECT_DOUBLE_EQ(uprightLook.label.fontSize, 22);
   EXPECT_DOUBLE_EQ(uprightLook.hint.fontSize, 10);
 }
@@ -95,8 +96,8 @@ TEST_F(ShortScreenTest, EveryItemOfTheThemeMenuIsInsideIt) {
   const Rect panel = view.menu().panel();
   EXPECT_LE(panel.maxY(), kLandscape.height);
   const Rect inside{0, 0, panel.width, panel.height};
-  for (const MenuButton* button : {&view.menu().status(), &view.menu().tabColor(), &view.menu().tabRetro(),
-                                   &view.menu().capButton()}) {
+  for (const MenuButton* button :
+       {&view.menu().status(), &view.menu().tabColor(), &view.menu().tabRetro(), &view.menu().capButton()}) {
     EXPECT_TRUE(button->frame.minX() >= 0 && button->frame.minY() >= 0 && button->frame.maxX() <= inside.maxX() &&
                 button->frame.maxY() <= inside.maxY())
         << button->text;

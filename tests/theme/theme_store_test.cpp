@@ -91,8 +91,7 @@ TEST(ThemeStoreNames, CandidatesComeFromTheGroupAndTheBundle) {
   };
   EXPECT_EQ(names("app.x.keyboard"), (std::vector<std::string>{"group.shared", "group.app.x"}));
   EXPECT_EQ(names("app.x"), (std::vector<std::string>{"group.shared", "group.app.x"}));
-  EXPECT_EQ(names("app.x.keyboards"),
-            (std::vector<std::string>{"group.shared", "group.app.x.keyboards"}));
+  EXPECT_EQ(names("app.x.keyboards"), (std::vector<std::string>{"group.shared", "group.app.x.keyboards"}));
   EXPECT_EQ(names(std::nullopt), (std::vector<std::string>{"group.shared"}));
   EXPECT_EQ(names("shared"), (std::vector<std::string>{"group.shared"}));  // no duplicates
 }

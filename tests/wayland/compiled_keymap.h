@@ -12,8 +12,8 @@ class CompiledKeymap {
  public:
   explicit CompiledKeymap(const std::string& text)
       : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
-        keymap_(xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                           XKB_KEYMAP_COMPILE_NO_FLAGS)),
+        keymap_(
+            xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)),
         state_(keymap_ ? xkb_state_new(keymap_) : nullptr) {}
   ~CompiledKeymap() {
     if (state_) xkb_state_unref(state_);

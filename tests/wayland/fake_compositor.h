@@ -53,9 +53,8 @@ template <typename Handle>
 class CallbackObject {
  public:
   CallbackObject(wl_display* display, Handle handle) : callback_(wl_display_sync(display)), handle_(handle) {
-    static const wl_callback_listener listener{[](void* data, wl_callback*, uint32_t serial) {
-      static_cast<CallbackObject*>(data)->handle_(serial);
-    }};
+    static const wl_callback_listener listener{
+        [](void* data, wl_callback*, uint32_t serial) { static_cast<CallbackObject*>(data)->handle_(serial); }};
     wl_callback_add_listener(callback_, &listener, this);
   }
   ~CallbackObject() { wl_callback_destroy(callback_); }

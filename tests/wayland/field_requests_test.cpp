@@ -78,8 +78,7 @@ TEST(FieldRequestsTest, EditsLeaveInOrderOnceTheEventsBeforeThemAreHandled) {
   for (uint32_t serial = 1; serial <= 3; ++serial) session.tap(serial);
   session.read();
   session.keyboard.dispatchAll();
-  EXPECT_EQ(session.keyboard.sent,
-            (std::vector<std::string>{"tap 1", "keymap 2", "tap 2", "tap 3"}));
+  EXPECT_EQ(session.keyboard.sent, (std::vector<std::string>{"tap 1", "keymap 2", "tap 2", "tap 3"}));
 }
 
 // Taps the keyboard works through after the field closed (their events came

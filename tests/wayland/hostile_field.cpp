@@ -48,7 +48,8 @@ T* bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uin
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   auto& g = *static_cast<Globals*>(data);
   const std::string_view is(interface);
-  if (is == wl_compositor_interface.name) g.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, 4);
+  if (is == wl_compositor_interface.name)
+    g.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, 4);
   if (is == wl_shm_interface.name) g.shm = bind<wl_shm>(registry, name, wl_shm_interface, 1);
   if (is == wl_seat_interface.name && !g.seat) g.seat = bind<wl_seat>(registry, name, wl_seat_interface, 1);
   if (is == xdg_wm_base_interface.name) g.shell = bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, 1);
@@ -58,7 +59,6 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
 }
 void globalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry{global, globalRemove};
-
 
 class HostileField {
  public:
@@ -97,8 +97,7 @@ class HostileField {
         [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
           if (state == WL_KEYBOARD_KEY_STATE_PRESSED) static_cast<HostileField*>(data)->key(key);
         },
-        [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
-           uint32_t group) {
+        [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
           auto& self = *static_cast<HostileField*>(data);
           if (self.xkbState_) xkb_state_update_mask(self.xkbState_, depressed, latched, locked, 0, 0, group);
         },

@@ -57,8 +57,8 @@ TEST(Keymap, EveryCodeMeansOnlyWhatItTypes) {
                                         37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
   std::map<uint32_t, std::string> meaning;
   for (size_t i = 0; i < homes.size(); ++i) meaning[homeCodes[i]] = std::string(1, homes[i]);
-  const std::map<uint32_t, std::string> named{{14, "BackSpace"}, {15, "Tab"}, {28, "Return"}, {103, "Up"},
-                                              {105, "Left"},      {106, "Right"}, {108, "Down"}};
+  const std::map<uint32_t, std::string> named{{14, "BackSpace"}, {15, "Tab"},    {28, "Return"}, {103, "Up"},
+                                              {105, "Left"},     {106, "Right"}, {108, "Down"}};
   meaning.insert(named.begin(), named.end());
   // Nothing: undefined codes, F13..F24, the ISO and Japanese writing keys.
   for (const uint32_t code : {84u, 86u, 89u, 124u, 195u, 196u, 197u, 198u, 199u, 240u}) meaning[code] = "";
@@ -69,12 +69,12 @@ TEST(Keymap, EveryCodeMeansOnlyWhatItTypes) {
 
   // Codes that make programs act: Escape, modifiers, locks, F1..F12,
   // navigation and editing, the keypad, media, power and menus.
-  std::set<uint32_t> acting{1, 29, 42, 54, 56, 58, 69, 70, 97, 99, 100, 102, 104, 107, 109, 110, 111,
-                            113, 114, 115, 116, 119, 125, 126, 127, 139, 142, 143, 158, 159, 172};
-  for (uint32_t code = 59; code <= 68; ++code) acting.insert(code);  // F1..F10
-  acting.insert({87, 88});                                           // F11, F12
-  for (uint32_t code = 71; code <= 83; ++code) acting.insert(code);  // keypad
-  acting.insert({55, 96, 98, 117, 118, 121, 179, 180});              // keypad
+  std::set<uint32_t> acting{1,   29,  42,  54,  56,  58,  69,  70,  97,  99,  100, 102, 104, 107, 109, 110,
+                            111, 113, 114, 115, 116, 119, 125, 126, 127, 139, 142, 143, 158, 159, 172};
+  for (uint32_t code = 59; code <= 68; ++code) acting.insert(code);    // F1..F10
+  acting.insert({87, 88});                                             // F11, F12
+  for (uint32_t code = 71; code <= 83; ++code) acting.insert(code);    // keypad
+  acting.insert({55, 96, 98, 117, 118, 121, 179, 180});                // keypad
   for (uint32_t code = 128; code <= 138; ++code) acting.insert(code);  // stop, undo, copy, paste, ...
   for (uint32_t code = 163; code <= 171; ++code) acting.insert(code);  // media
   for (const uint32_t code : Keymap::codesInUse()) EXPECT_FALSE(acting.count(code)) << code;

@@ -68,10 +68,16 @@ TEST(KeysDocument, KoreanComposesWithoutDeletingWhatTheFieldHolds) {
     std::string text;
     int backspaces;
   };
-  for (const Case& c : {Case{"a full field", 5, {"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", "ㅎ", "ㅏ", "ㅅ", "ㅔ", "ㅇ", "ㅛ",
-                                                   "ㄱ", "ㅏ", "ㅂ"}, "안녕하세요", 0},
-                        Case{"BACK inside the syllable", SIZE_MAX, {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", "SPACE", "ㄱ",
-                                                                      "ㅏ", "ㅇ", "BACK"}, "한글 가", 0},
+  for (const Case& c : {Case{"a full field",
+                             5,
+                             {"ㅇ", "ㅏ", "ㄴ", "ㄴ", "ㅕ", "ㅇ", "ㅎ", "ㅏ", "ㅅ", "ㅔ", "ㅇ", "ㅛ", "ㄱ", "ㅏ", "ㅂ"},
+                             "안녕하세요",
+                             0},
+                        Case{"BACK inside the syllable",
+                             SIZE_MAX,
+                             {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", "SPACE", "ㄱ", "ㅏ", "ㅇ", "BACK"},
+                             "한글 가",
+                             0},
                         Case{"a pause", SIZE_MAX, {"ㄱ", "ㅏ", "PAUSE", "ㄴ", "ㅏ"}, "가나", 1}}) {
     ManualQueue queue;
     BlindField field;
@@ -90,7 +96,7 @@ TEST(KeysDocument, KoreanComposesWithoutDeletingWhatTheFieldHolds) {
         EXPECT_EQ(field.text, "가") << c.name << ": a syllable left alone is typed";
         continue;
       }
-      const std::string id = std::string(key) == "SPACE" ? keyid::kSpace
+      const std::string id = std::string(key) == "SPACE"  ? keyid::kSpace
                              : std::string(key) == "BACK" ? keyid::kBack
                                                           : key;
       controller.keyPressed(id, {0.5, 0.5}, id);

@@ -139,15 +139,15 @@ class LaggingField : public InputMethodChannel, public KeySink {
   std::string before, after, preedit;
   uint32_t hint = 0, purpose = 0;
   bool silent = false;
-  bool stale = false;  // answers each commit first with the text before it
-  bool masks = false;  // answers with its text masked (a password field)
-  int backspaces = 0;  // BackSpace keys sent
-  size_t maxCharacters = SIZE_MAX;  // a commit that would go beyond is refused
-  bool holdsAnswers = false;  // answers wait for releaseAnswers()
-  bool repeatsKeyAnswers = false;  // tells a key's result again at the next commit
-  bool compositorLags = false;  // round trips wait for compositorCatchesUp()
-  bool takesApart = false;  // BackSpace deletes one code point, not a character
-  bool eachRequest = false;  // applies and answers each request as it comes (KWin)
+  bool stale = false;                 // answers each commit first with the text before it
+  bool masks = false;                 // answers with its text masked (a password field)
+  int backspaces = 0;                 // BackSpace keys sent
+  size_t maxCharacters = SIZE_MAX;    // a commit that would go beyond is refused
+  bool holdsAnswers = false;          // answers wait for releaseAnswers()
+  bool repeatsKeyAnswers = false;     // tells a key's result again at the next commit
+  bool compositorLags = false;        // round trips wait for compositorCatchesUp()
+  bool takesApart = false;            // BackSpace deletes one code point, not a character
+  bool eachRequest = false;           // applies and answers each request as it comes (KWin)
   std::vector<std::string> requests;  // "commit TEXT", "preedit TEXT"
   KeyOutbox keys;
   SurroundingTextDocument document;

@@ -34,8 +34,8 @@ TEST(SurroundingTextDocument, APrivateFieldNeverShowsTheSyllableUnmasked) {
   field.purpose = 8;  // password
   field.masks = true;
   field.document.reset({"", 0, 0, 0, field.purpose});
-  for (const auto& [jamo, rewrites] : std::vector<std::pair<std::string, size_t>>{
-           {"ㅂ", 0}, {"비", 1}, {"빔", 1}, {"비미", 1}, {"밀", 1}}) {
+  for (const auto& [jamo, rewrites] :
+       std::vector<std::pair<std::string, size_t>>{{"ㅂ", 0}, {"비", 1}, {"빔", 1}, {"비미", 1}, {"밀", 1}}) {
     if (rewrites == 0) {
       field.document.insertText(jamo);
     } else {
@@ -166,7 +166,7 @@ TEST(SurroundingTextDocument, FieldsThatAnswerLateGetTheSyllableAsPreedit) {
   EXPECT_TRUE(field.document.answersLate());
   EXPECT_EQ(field.document.contextBeforeInput(), "ㄹ");  // its answer still says ""
   field.document.replaceBackward(1, "라");
-  EXPECT_EQ(field.backspaces, 0);  // not before the field shows the ㄹ
+  EXPECT_EQ(field.backspaces, 0);         // not before the field shows the ㄹ
   queue.advance(AnswerClock::kAskEvery);  // asked again, it does
   EXPECT_EQ(field.backspaces, 1);
   field.runKeys();
@@ -246,7 +246,7 @@ TEST(SurroundingTextDocument, ABrowserThatAnswersStaleThenFallsSilentHasNotRefus
   field.document.replaceBackward(1, "비미");
   field.runKeys();
   field.releaseAnswersInTurn();  // the commit of 빔 goes, answered stale
-  field.silent = true;            // and the browser is busy a while
+  field.silent = true;           // and the browser is busy a while
   queue.advance(SurroundingTextDocument::kConfirmWait + 0.1);
   field.silent = false;
   settle();
@@ -264,10 +264,10 @@ TEST(SurroundingTextDocument, ABrowsersWaysOfTellingItsTextAreNotTheUsersEdits) 
     uint32_t cursor;
     size_t unanswered;
   };
-  for (const Case& c : {Case{"the text from before", "", 0, 1}, Case{"a no-break space", "가\u00A0", 5, 0},
-                        Case{"the cursor from before", "가 ", 0, 0}, Case{"the preedit as text", "가 나", 7, 0},
-                        Case{"an older preedit as text", "가 ㄴ", 7, 0},
-                        Case{"the preedit after the cursor", "가 나", 4, 0}}) {
+  for (const Case& c :
+       {Case{"the text from before", "", 0, 1}, Case{"a no-break space", "가\u00A0", 5, 0},
+        Case{"the cursor from before", "가 ", 0, 0}, Case{"the preedit as text", "가 나", 7, 0},
+        Case{"an older preedit as text", "가 ㄴ", 7, 0}, Case{"the preedit after the cursor", "가 나", 4, 0}}) {
     ManualQueue queue;
     LaggingField field(queue);
     field.silent = true;
@@ -442,7 +442,7 @@ TEST(SurroundingTextDocument, ARewriteOfCommittedTextWaitsForTheFieldToApplyTheK
   EXPECT_EQ(field.before, "a");
   field.document.deleteBackward();
   field.document.insertText("b");
-  EXPECT_EQ(field.before, "a");  // the commit waits behind the key
+  EXPECT_EQ(field.before, "a");                         // the commit waits behind the key
   EXPECT_EQ(field.document.contextBeforeInput(), "b");  // what the field will hold
   field.runKeys();
   EXPECT_EQ(field.before, "b");
@@ -481,7 +481,7 @@ TEST(SurroundingTextDocument, KoreanComposesInFieldsThatAnswerStaleOrMasked) {
         field.catchUp();
         continue;
       }
-      const std::string id = std::string(key) == "SPACE" ? keyid::kSpace
+      const std::string id = std::string(key) == "SPACE"  ? keyid::kSpace
                              : std::string(key) == "BACK" ? keyid::kBack
                                                           : key;
       controller.keyPressed(id, {0.5, 0.5}, id);
@@ -549,8 +549,8 @@ TEST(SurroundingTextDocument, APreeditGoesBeforeACommitWhereEachRequestApplies) 
   field.document.insertText("ㄱ");
   field.document.replaceBackward(1, "가");
   field.document.insertText("ㄴ");
-  EXPECT_EQ(field.requests, (std::vector<std::string>{"preedit ㄱ", "preedit 가", "preedit ", "commit 가",
-                                                        "preedit ㄴ"}));
+  EXPECT_EQ(field.requests,
+            (std::vector<std::string>{"preedit ㄱ", "preedit 가", "preedit ", "commit 가", "preedit ㄴ"}));
   EXPECT_EQ(field.before, "가");
   EXPECT_FALSE(field.document.answersLate());
   field.document.replaceBackward(1, "나");
@@ -766,9 +766,9 @@ TEST(SurroundingTextDocument, ContentTypesMakeFieldsPrivateOrLowercase) {
   };
   // hints: 0x8 lowercase, 0x40 hidden text, 0x80 sensitive data;
   // purposes: 6 email, 8 password, 9 pin.
-  for (const Case& c : {Case{0, 0, false, true}, Case{0, 8, true, false}, Case{0, 9, true, false},
-                        Case{0x40, 0, true, false}, Case{0x80, 0, true, false}, Case{0x8, 0, false, false},
-                        Case{0, 6, false, false}}) {
+  for (const Case& c :
+       {Case{0, 0, false, true}, Case{0, 8, true, false}, Case{0, 9, true, false}, Case{0x40, 0, true, false},
+        Case{0x80, 0, true, false}, Case{0x8, 0, false, false}, Case{0, 6, false, false}}) {
     field.document.reset({"", 0, 0, c.hint, c.purpose});
     EXPECT_EQ(field.document.isPrivate(), c.isPrivate) << c.hint << " " << c.purpose;
     EXPECT_EQ(field.document.capitalizesSentences(), c.capitals) << c.hint << " " << c.purpose;

@@ -177,8 +177,8 @@ class Probe {
     ++serial_;
     state_ = pending_;
     events_ << "STATE " << nowMs() << " active=" << state_.active << " serial=" << serial_
-              << " cursor=" << state_.cursor << " anchor=" << state_.anchor << " cause=" << state_.cause
-              << " text=[" << escape(state_.text) << "]" << std::endl;
+            << " cursor=" << state_.cursor << " anchor=" << state_.anchor << " cause=" << state_.cause << " text=["
+            << escape(state_.text) << "]" << std::endl;
   }
 
   void sendKeymap() {

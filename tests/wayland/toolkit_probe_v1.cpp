@@ -103,8 +103,7 @@ class ProbeV1 {
       }
       const auto time = static_cast<uint32_t>(nowMs());
       zwp_input_method_context_v1_keysym(context_, serial_, time, found->second, WL_KEYBOARD_KEY_STATE_PRESSED, 0);
-      zwp_input_method_context_v1_keysym(context_, serial_, time + 1, found->second, WL_KEYBOARD_KEY_STATE_RELEASED,
-                                         0);
+      zwp_input_method_context_v1_keysym(context_, serial_, time + 1, found->second, WL_KEYBOARD_KEY_STATE_RELEASED, 0);
     } else if (command != "done" && command != "sleep") {
       std::cerr << "unknown command: " << line << std::endl;
     }

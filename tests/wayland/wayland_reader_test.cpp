@@ -23,7 +23,9 @@ bool awaitWake(const WaylandReader& reader) {
   return true;
 }
 
-void collect(void* data, wl_callback*, uint32_t serial) { static_cast<std::vector<uint32_t>*>(data)->push_back(serial); }
+void collect(void* data, wl_callback*, uint32_t serial) {
+  static_cast<std::vector<uint32_t>*>(data)->push_back(serial);
+}
 const wl_callback_listener kCollect{collect};
 
 TEST(WaylandReaderTest, KeepsTheSocketDrainedWhileTheMainThreadIsBusyAndKeepsTheOrder) {

@@ -382,8 +382,9 @@ class Driver {
 
   static uint32_t letterCode(const std::string& letter) {
     static const std::string qwerty = "qwertyuiopasdfghjklzxcvbnm";
-    static const int codes[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P, KEY_A, KEY_S, KEY_D,
-                                KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
+    static const int codes[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O,
+                                KEY_P, KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K,
+                                KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
     const size_t at = qwerty.find(letter);
     if (letter.size() != 1 || at == std::string::npos) throw std::invalid_argument("ctrl needs a letter");
     return static_cast<uint32_t>(codes[at]);

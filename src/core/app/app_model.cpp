@@ -35,7 +35,8 @@ const std::vector<std::string>& AppModel::setupSteps(Place place) {
   // On a phone the keyboard is the system keyboard once chosen; on a desktop
   // it is a window of its own, or the input method of Qt programs.
   static const std::vector<std::string> phone{
-      "1. 펌블로를 화면 키보드로 고르기 (Phosh: register-phosh-osk 실행 후 다시 로그인 · Plasma Mobile: 설정 → 가상 키보드)",
+      "1. 펌블로를 화면 키보드로 고르기 (Phosh: register-phosh-osk 실행 후 다시 로그인 · Plasma Mobile: 설정 → 가상 "
+      "키보드)",
       "2. 입력칸을 누르면 펌블로 키보드가 떠요",
       "3. 🌐 버튼으로 키보드를 내려요",
       "한/A 키: 한글↔영어 · 꾹 누르면 다른 키보드로",
@@ -66,9 +67,7 @@ std::vector<AppModel::GuideSection> AppModel::guide(Place place, const std::stri
        {"1. ~/.profile 에 export QT_IM_MODULE=fumblo 한 줄을 넣어요",
         "2. 다시 로그인하면 Qt 6 프로그램의 입력칸을 누를 때 화면 아래에 펌블로가 떠요",
         "창 하나로 쓰려면 앱 목록에서 ‘펌블로 키보드 창’을 열어요"}},
-      {"sway",
-       "Sway 등 wlroots 컴포지터",
-       {"설정 파일에 exec fumblo-osk 한 줄을 넣고 Sway를 다시 불러와요"}},
+      {"sway", "Sway 등 wlroots 컴포지터", {"설정 파일에 exec fumblo-osk 한 줄을 넣고 Sway를 다시 불러와요"}},
   };
   // On a desktop, the Qt programs' way comes first.
   if (place == Place::desktop) std::rotate(sections.begin(), sections.begin() + 2, sections.begin() + 3);
@@ -84,14 +83,14 @@ const std::string& AppModel::versionLine() {
 
 const std::string& AppModel::learningText() {
   static const std::string text =
-      "틀린 글자를 ⌫로 지우고 바로 다시 치면 그 실수를 배워요. 같은 실수가 쌓이면 자동으로 바꿔줘요. 기록은 이 폰 안에만 "
+      "틀린 글자를 ⌫로 지우고 바로 다시 치면 그 실수를 배워요. 같은 실수가 쌓이면 자동으로 바꿔줘요. 기록은 이 폰 "
+      "안에만 "
       "저장돼요.";
   return text;
 }
 
 const std::string& AppModel::smartPickingText() {
-  static const std::string text =
-      "닿은 자리에 한국어 낱말의 흐름을 더해, 키 경계에 닿은 터치를 알아봐요.";
+  static const std::string text = "닿은 자리에 한국어 낱말의 흐름을 더해, 키 경계에 닿은 터치를 알아봐요.";
   return text;
 }
 
@@ -107,7 +106,8 @@ const std::string& AppModel::digitHoldText() {
 
 const std::string& AppModel::retroFooter() {
   static const std::string text =
-      "색만 바뀌고 학습 기록은 그대로예요. 크림 테마는 다크모드를 따라가요. 키보드를 쓰다가 스페이스바 오른쪽 몽돌이를 꾹 "
+      "색만 바뀌고 학습 기록은 그대로예요. 크림 테마는 다크모드를 따라가요. 키보드를 쓰다가 스페이스바 오른쪽 몽돌이를 "
+      "꾹 "
       "누르면 바로 바꿀 수 있어요.";
   return text;
 }

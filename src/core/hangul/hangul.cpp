@@ -54,9 +54,8 @@ const IndexMap& jongIndex() {
 }  // namespace
 
 const std::vector<std::string>& choList() {
-  static const auto table = fromScalars({0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141,
-                                         0x3142, 0x3143, 0x3145, 0x3146, 0x3147, 0x3148, 0x3149,
-                                         0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
+  static const auto table = fromScalars({0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141, 0x3142, 0x3143, 0x3145,
+                                         0x3146, 0x3147, 0x3148, 0x3149, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
   return table;
 }
 
@@ -70,25 +69,22 @@ const std::vector<std::string>& jungList() {
 }
 
 const std::vector<std::string>& jongList() {
-  static const auto table =
-      fromScalars({0, 0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
-                   0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
-                   0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
+  static const auto table = fromScalars({0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
+                                         0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
+                                         0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E});
   return table;
 }
 
 const std::unordered_map<std::string, std::string>& vComb() {
   static const std::unordered_map<std::string, std::string> table{
-      {"ㅗㅏ", "ㅘ"}, {"ㅗㅐ", "ㅙ"}, {"ㅗㅣ", "ㅚ"}, {"ㅜㅓ", "ㅝ"},
-      {"ㅜㅔ", "ㅞ"}, {"ㅜㅣ", "ㅟ"}, {"ㅡㅣ", "ㅢ"}};
+      {"ㅗㅏ", "ㅘ"}, {"ㅗㅐ", "ㅙ"}, {"ㅗㅣ", "ㅚ"}, {"ㅜㅓ", "ㅝ"}, {"ㅜㅔ", "ㅞ"}, {"ㅜㅣ", "ㅟ"}, {"ㅡㅣ", "ㅢ"}};
   return table;
 }
 
 const std::unordered_map<std::string, std::string>& jComb() {
   static const std::unordered_map<std::string, std::string> table{
-      {"ㄱㅅ", "ㄳ"}, {"ㄴㅈ", "ㄵ"}, {"ㄴㅎ", "ㄶ"}, {"ㄹㄱ", "ㄺ"},
-      {"ㄹㅁ", "ㄻ"}, {"ㄹㅂ", "ㄼ"}, {"ㄹㅅ", "ㄽ"}, {"ㄹㅌ", "ㄾ"},
-      {"ㄹㅍ", "ㄿ"}, {"ㄹㅎ", "ㅀ"}, {"ㅂㅅ", "ㅄ"}};
+      {"ㄱㅅ", "ㄳ"}, {"ㄴㅈ", "ㄵ"}, {"ㄴㅎ", "ㄶ"}, {"ㄹㄱ", "ㄺ"}, {"ㄹㅁ", "ㄻ"}, {"ㄹㅂ", "ㄼ"},
+      {"ㄹㅅ", "ㄽ"}, {"ㄹㅌ", "ㄾ"}, {"ㄹㅍ", "ㄿ"}, {"ㄹㅎ", "ㅀ"}, {"ㅂㅅ", "ㅄ"}};
   return table;
 }
 
@@ -110,8 +106,7 @@ const std::unordered_set<std::string>& simpleVowels() {
 
 const std::unordered_map<std::string, std::string>& shiftMap() {
   static const std::unordered_map<std::string, std::string> table{
-      {"ㅂ", "ㅃ"}, {"ㅈ", "ㅉ"}, {"ㄷ", "ㄸ"}, {"ㄱ", "ㄲ"},
-      {"ㅅ", "ㅆ"}, {"ㅐ", "ㅒ"}, {"ㅔ", "ㅖ"}};
+      {"ㅂ", "ㅃ"}, {"ㅈ", "ㅉ"}, {"ㄷ", "ㄸ"}, {"ㄱ", "ㄲ"}, {"ㅅ", "ㅆ"}, {"ㅐ", "ㅒ"}, {"ㅔ", "ㅖ"}};
   return table;
 }
 
@@ -182,8 +177,8 @@ std::string assemble(const Tokens& tokens) {
   const auto flush = [&] {
     if (initial != kNone && medial != kNone) {
       const int f = final == kNone ? 0 : t.jong[final];
-      appendUtf8(out, kFirstHangulSyllable + static_cast<char32_t>(
-                                                  (t.cho[initial] * kMedials + t.jung[medial]) * kFinals + f));
+      appendUtf8(out, kFirstHangulSyllable +
+                          static_cast<char32_t>((t.cho[initial] * kMedials + t.jung[medial]) * kFinals + f));
     } else {
       if (initial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(initial));
       if (medial != kNone) appendUtf8(out, kJamoFirst + static_cast<char32_t>(medial));

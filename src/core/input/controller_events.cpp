@@ -56,8 +56,7 @@ void KeyboardViewController::checkCountMilestone() {
 
 void KeyboardViewController::updateMenuStatus() {
   const int64_t total = learner_.fixTotal();
-  kv_.setMenuStatus("고친 오타 " + std::to_string(total) + " · 다음 리포트 " +
-                    std::to_string(nextReport(total)));
+  kv_.setMenuStatus("고친 오타 " + std::to_string(total) + " · 다음 리포트 " + std::to_string(nextReport(total)));
 }
 
 void KeyboardViewController::showBanner(const BannerText& text) {
@@ -78,8 +77,8 @@ void KeyboardViewController::showReport() {
   const int64_t total = learner_.fixTotal();
   auto host = std::make_unique<ReportHost>();
   host->inKeyboard = true;
-  host->progress = "고친 오타 " + std::to_string(total) + "개 · 다음 리포트 " +
-                   std::to_string(nextReport(total)) + "개";
+  host->progress =
+      "고친 오타 " + std::to_string(total) + "개 · 다음 리포트 " + std::to_string(nextReport(total)) + "개";
   host->onClose = [this] { closeReport(); };
   host->onReset = [this] { resetFromKeyboard(); };
   reportHost_ = std::move(host);

@@ -124,8 +124,7 @@ void KeyboardViewController::learnAt(const std::string& key, double fx, double f
   const auto english = keyid::en2ko().find(key);
   const std::string learnerKey = english == keyid::en2ko().end() ? key : english->second;
   const Rect& f = found->frame;
-  learner_.learn(learnerKey, (view.width * fx - f.midX()) / f.width,
-                 (view.height * fy - f.midY()) / f.height, rate);
+  learner_.learn(learnerKey, (view.width * fx - f.midX()) / f.width, (view.height * fy - f.midY()) / f.height, rate);
 }
 
 bool KeyboardViewController::adjacent(const std::string& a, const std::string& b) const {
@@ -134,8 +133,7 @@ bool KeyboardViewController::adjacent(const std::string& a, const std::string& b
   if (!ka || !kb || ka->frame.isEmpty()) return false;
   const Rect& fa = ka->frame;
   const Rect& fb = kb->frame;
-  return std::hypot((fa.midX() - fb.midX()) / fa.width, (fa.midY() - fb.midY()) / fa.height) <
-         kNeighbourDistance;
+  return std::hypot((fa.midX() - fb.midX()) / fa.width, (fa.midY() - fb.midY()) / fa.height) < kNeighbourDistance;
 }
 
 }  // namespace fumblo

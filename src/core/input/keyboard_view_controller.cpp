@@ -64,8 +64,7 @@ KeyboardViewController::KeyboardViewController(KeyboardServices services)
 
 // MARK: - Key events
 
-void KeyboardViewController::keyPressed(const std::string& id, Point at,
-                                        const std::string& raw) {
+void KeyboardViewController::keyPressed(const std::string& id, Point at, const std::string& raw) {
   syncPrivacy();
   ownEdit([&] { dispatchKey(id, at, raw); });
 }
@@ -261,8 +260,7 @@ void KeyboardViewController::stopRepeat() {
 
 // MARK: - Typing
 
-void KeyboardViewController::typeLetter(const std::string& id, Point at,
-                                        const std::string& raw) {
+void KeyboardViewController::typeLetter(const std::string& id, Point at, const std::string& raw) {
   if (services_.document.hasSelection()) {
     // The letter replaces the selection and starts a word of its own.
     dropWord();
@@ -286,8 +284,7 @@ void KeyboardViewController::typeLetter(const std::string& id, Point at,
   saveSoon();
 }
 
-void KeyboardViewController::typeEnglish(const std::string& id, Point at,
-                                         const std::string& raw) {
+void KeyboardViewController::typeEnglish(const std::string& id, Point at, const std::string& raw) {
   retypeLearn(id);
   confirmPrev();
   dropWord();
@@ -458,8 +455,7 @@ void KeyboardViewController::autoCap() {
   if (!known) return;
   const std::string& c = *known;
   const std::string t = trimSpacesAndTabs(c);
-  const bool sentenceEnd =
-      endsWith(c, " ") && (endsWith(t, ".") || endsWith(t, "!") || endsWith(t, "?"));
+  const bool sentenceEnd = endsWith(c, " ") && (endsWith(t, ".") || endsWith(t, "!") || endsWith(t, "?"));
   if (c.empty() || endsWith(c, "\n") || sentenceEnd) {
     if (!kv_.shift()) kv_.setShift(true);
   }
@@ -577,8 +573,8 @@ void KeyboardViewController::givePriors() {
 }
 
 void KeyboardViewController::applyPicker() {
-  const bool smart = pickerOverride_ ? *pickerOverride_ == PickerChoice::smart
-                                     : themeStore_.flag(ThemeStore::kSmartPick);
+  const bool smart =
+      pickerOverride_ ? *pickerOverride_ == PickerChoice::smart : themeStore_.flag(ThemeStore::kSmartPick);
   kv_.setPicker(smart ? PickerChoice::smart : PickerChoice::designed);
   // Each model is read once per process and shared; one that is missing or
   // damaged leaves the touch alone to decide on its page.
@@ -591,9 +587,7 @@ void KeyboardViewController::applyPicker() {
   givePriors();
 }
 
-void KeyboardViewController::applyOptions() {
-  kv_.setDigitHold(themeStore_.flag(ThemeStore::kDigitHold));
-}
+void KeyboardViewController::applyOptions() { kv_.setDigitHold(themeStore_.flag(ThemeStore::kDigitHold)); }
 
 void KeyboardViewController::saveSoon() {
   if (!privateField_) learner_.saveSoon();
@@ -603,9 +597,7 @@ std::string KeyboardViewController::context() const {
   return services_.document.contextBeforeInput().value_or(std::string());
 }
 
-void KeyboardViewController::insertText(std::string_view text) {
-  services_.document.insertText(text);
-}
+void KeyboardViewController::insertText(std::string_view text) { services_.document.insertText(text); }
 
 // MARK: - Life cycle
 

@@ -21,9 +21,9 @@ const std::unordered_set<std::string>& endBase() {
 }
 
 const std::unordered_set<std::string>& particles() {
-  static const std::unordered_set<std::string> set{
-      "를", "는", "가", "야", "랑", "도", "한테", "한테서", "님", "씨", "의", "에",
-      "에게", "에서", "와", "만", "께", "까지", "부터", "처럼", "보다", "하고", "라도"};
+  static const std::unordered_set<std::string> set{"를", "는",   "가",   "야",   "랑",   "도",   "한테", "한테서",
+                                                   "님", "씨",   "의",   "에",   "에게", "에서", "와",   "만",
+                                                   "께", "까지", "부터", "처럼", "보다", "하고", "라도"};
   return set;
 }
 

@@ -16,9 +16,9 @@ constexpr double kSpreadLimit = 0.5;
 constexpr size_t kMaxDays = 70;
 
 const std::set<std::string>& knownMembers() {
-  static const std::set<std::string> names{
-      "off",   "conf",  "spread", "dirH",    "dirV",       "taps",      "learned", "fixes",    "fixOn",
-      "daily", "tapsEn", "fixesEn", "installDay", "countDone", "dayDone", "reached", "reportAt"};
+  static const std::set<std::string> names{"off",        "conf",      "spread",  "dirH",    "dirV",    "taps",
+                                           "learned",    "fixes",     "fixOn",   "daily",   "tapsEn",  "fixesEn",
+                                           "installDay", "countDone", "dayDone", "reached", "reportAt"};
   return names;
 }
 
@@ -29,7 +29,7 @@ std::optional<int64_t> counter(const json& value) {
   if (value.is_number_unsigned()) {
     const auto v = value.get<uint64_t>();
     return v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                         : static_cast<int64_t>(v);
+                                                                          : static_cast<int64_t>(v);
   }
   if (value.is_number_integer()) return std::max<int64_t>(value.get<int64_t>(), 0);
   return std::nullopt;
@@ -129,8 +129,10 @@ std::optional<LearnData> decodeLearnData(const Bytes& bytes) {
     }
   }
   if (const json* spread = memberOf(root, "spread")) {
-    if (const json* vx = memberOf(*spread, "vx")) data.spread.vx = bounded(*vx, 0, kSpreadLimit).value_or(data.spread.vx);
-    if (const json* vy = memberOf(*spread, "vy")) data.spread.vy = bounded(*vy, 0, kSpreadLimit).value_or(data.spread.vy);
+    if (const json* vx = memberOf(*spread, "vx"))
+      data.spread.vx = bounded(*vx, 0, kSpreadLimit).value_or(data.spread.vx);
+    if (const json* vy = memberOf(*spread, "vy"))
+      data.spread.vy = bounded(*vy, 0, kSpreadLimit).value_or(data.spread.vy);
     readCounter(*spread, "n", data.spread.n);
   }
   readCounter(root, "dirH", data.dirH);

@@ -33,8 +33,7 @@ std::string milestoneTag(char kind, int64_t milestone) {
 
 }  // namespace
 
-Learner::Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
-                 std::shared_ptr<const DayFormatter> days)
+Learner::Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue, std::shared_ptr<const DayFormatter> days)
     : store_(std::move(store)), queue_(queue), days_(std::move(days)) {
   load();
 }
@@ -158,8 +157,7 @@ void Learner::learn(const std::string& key, double ox, double oy, double rate) {
   data.spread.vy += s * (std::min(ey * ey, kErrorCap) - data.spread.vy);
   data.spread.n += 1;
   data.off[key] = KeyOffset{std::clamp(before.dx + ex * rate, -kOffsetClamp, kOffsetClamp),
-                            std::clamp(before.dy + ey * rate, -kOffsetClamp, kOffsetClamp),
-                            before.n + 1};
+                            std::clamp(before.dy + ey * rate, -kOffsetClamp, kOffsetClamp), before.n + 1};
 }
 
 Thumb Learner::thumb() const {
@@ -180,9 +178,7 @@ Thumb Learner::thumb() const {
     f = fromConfusions;
   }
   const double k = enoughTouches ? std::clamp(std::sqrt(r), 0.6, 1.4) : 1.0;
-  const ThumbType type = f > 0.25    ? ThumbType::vertical
-                         : f < -0.25 ? ThumbType::horizontal
-                                     : ThumbType::balanced;
+  const ThumbType type = f > 0.25 ? ThumbType::vertical : f < -0.25 ? ThumbType::horizontal : ThumbType::balanced;
   return {type, k};
 }
 

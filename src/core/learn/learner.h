@@ -40,8 +40,7 @@ class Learner {
   static constexpr double kConfirmRate = 0.04;
   static constexpr double kOffsetClamp = 0.35;
 
-  Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue,
-          std::shared_ptr<const DayFormatter> days);
+  Learner(std::shared_ptr<PreferenceSuite> store, MainQueue& queue, std::shared_ptr<const DayFormatter> days);
 
   LearnData data;
 

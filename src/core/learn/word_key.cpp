@@ -33,8 +33,8 @@ std::string Learner::wordKey(const std::string& plain) {
   (void)ready;
   const Bytes key = hashKey();
   unsigned char digest[kHashBytes];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(plain.data()),
-                     plain.size(), key.data(), key.size());
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                     key.data(), key.size());
   char hex[kHashBytes * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
   return std::string("H:") + hex;

@@ -42,9 +42,9 @@ void KeyHistory::weigh(const KeyPrior& model, uint8_t symbol) {
 void KeyHistory::fired(const std::string& keyId, Page page, const KeyPrior* model) {
   const auto function = keyid::functionKeyOf(keyId);
   if (function == keyid::FunctionKey::shift) return;
-  const bool modelFits = model && isLetterPage(page) &&
-                         model->alphabet() == (page == Page::english ? KeyPrior::Alphabet::english
-                                                                     : KeyPrior::Alphabet::korean);
+  const bool modelFits =
+      model && isLetterPage(page) &&
+      model->alphabet() == (page == Page::english ? KeyPrior::Alphabet::english : KeyPrior::Alphabet::korean);
   if (function == keyid::FunctionKey::back) {
     // The last key is taken back; past the word's start nothing is known
     // about the word the caret is now in.

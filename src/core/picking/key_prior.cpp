@@ -17,9 +17,9 @@ namespace {
 
 // The Korean page's letter keys, row by row.
 const std::array<std::string, KeyPrior::kSymbols>& keys() {
-  static const std::array<std::string, KeyPrior::kSymbols> k{
-      " ",  "ㅂ", "ㅈ", "ㄷ", "ㄱ", "ㅅ", "ㅛ", "ㅕ", "ㅑ", "ㅐ", "ㅔ", "ㅁ", "ㄴ", "ㅇ",
-      "ㄹ", "ㅎ", "ㅗ", "ㅓ", "ㅏ", "ㅣ", "ㅋ", "ㅌ", "ㅊ", "ㅍ", "ㅠ", "ㅜ", "ㅡ"};
+  static const std::array<std::string, KeyPrior::kSymbols> k{" ",  "ㅂ", "ㅈ", "ㄷ", "ㄱ", "ㅅ", "ㅛ", "ㅕ", "ㅑ",
+                                                             "ㅐ", "ㅔ", "ㅁ", "ㄴ", "ㅇ", "ㄹ", "ㅎ", "ㅗ", "ㅓ",
+                                                             "ㅏ", "ㅣ", "ㅋ", "ㅌ", "ㅊ", "ㅍ", "ㅠ", "ㅜ", "ㅡ"};
   return k;
 }
 

@@ -25,14 +25,14 @@ class KeyPrior {
   // Which page's words the model was counted from.
   enum class Alphabet : uint8_t { korean = 0, english = 1 };
 
-  static constexpr int kOrder = 5;               // up to 4 symbols of context
+  static constexpr int kOrder = 5;  // up to 4 symbols of context
   static constexpr int kSymbols = 27;
   static constexpr uint8_t kBoundary = 0;
   static constexpr std::string_view kMagic = "FJP1";
   // The shipped models' file names among the models.
   static inline const std::string kFileName = "ko-jamo.fjp";
   static inline const std::string kEnglishFileName = "en-letters.fjp";
-  static constexpr double kCostStep = 8;         // stored costs are -log2(p) * 8, rounded
+  static constexpr double kCostStep = 8;  // stored costs are -log2(p) * 8, rounded
 
   // The symbol of a key id ("ㅂ", "ㅃ", "q" and "Q" alike), or none for any
   // other key.

@@ -123,8 +123,8 @@ double priorWeight(Page page, const KeyHistory& history) {
 std::optional<Pick> pickKeySmart(const std::vector<Key>& keys, Page page, Point p, const Learner* learner,
                                  const KeyPrior* prior, const KeyHistory& history) {
   const auto plain = pickKey(keys, page, p, nullptr);
-  const auto firstLetter = std::find_if(keys.begin(), keys.end(),
-                                        [](const Key& k) { return k.isLetter && !k.frame.isEmpty(); });
+  const auto firstLetter =
+      std::find_if(keys.begin(), keys.end(), [](const Key& k) { return k.isLetter && !k.frame.isEmpty(); });
   if (!plain || !isLetterPage(page) || firstLetter == keys.end()) return pickKey(keys, page, p, learner);
 
   const LearnData* data = learner && learner->data.fixOn ? &learner->data : nullptr;

@@ -90,7 +90,8 @@ std::string_view Graphemes::last(std::string_view text) const {
     }
   }
   utext_close(ut);
-  if (start != icu::BreakIterator::DONE && static_cast<size_t>(start) < text.size()) return text.substr(static_cast<size_t>(start));
+  if (start != icu::BreakIterator::DONE && static_cast<size_t>(start) < text.size())
+    return text.substr(static_cast<size_t>(start));
   const auto cuts = boundaries(text);
   return text.substr(cuts[cuts.size() - 2]);
 }

@@ -15,17 +15,11 @@ std::optional<std::string> PreferenceSuite::string(const std::string& key) const
   return as<std::string>(object(key));
 }
 
-std::optional<Bytes> PreferenceSuite::data(const std::string& key) const {
-  return as<Bytes>(object(key));
-}
+std::optional<Bytes> PreferenceSuite::data(const std::string& key) const { return as<Bytes>(object(key)); }
 
-std::optional<BoolMap> PreferenceSuite::boolMap(const std::string& key) const {
-  return as<BoolMap>(object(key));
-}
+std::optional<BoolMap> PreferenceSuite::boolMap(const std::string& key) const { return as<BoolMap>(object(key)); }
 
-std::optional<IntMap> PreferenceSuite::intMap(const std::string& key) const {
-  return as<IntMap>(object(key));
-}
+std::optional<IntMap> PreferenceSuite::intMap(const std::string& key) const { return as<IntMap>(object(key)); }
 
 double PreferenceSuite::doubleForKey(const std::string& key) const {
   const auto value = object(key);

@@ -5,8 +5,8 @@ namespace {
 
 // Names come from the program's own tables, but keep them inside the root anyway.
 bool isPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
+         name != "..";
 }
 
 std::optional<std::filesystem::path> existing(const std::filesystem::path& path) {

@@ -34,8 +34,7 @@ class DirectoryResources final : public Resources {
   explicit DirectoryResources(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
   bool hasPicture(const std::string& name) const override { return picturePath(name).has_value(); }
   std::optional<std::filesystem::path> picturePath(const std::string& name) const override;
-  std::optional<std::filesystem::path> fontPath(const std::string& name,
-                                                const std::string& extension) const override;
+  std::optional<std::filesystem::path> fontPath(const std::string& name, const std::string& extension) const override;
   std::optional<std::filesystem::path> modelPath(const std::string& name) const override;
 
  private:

@@ -43,9 +43,7 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string text(sqlite3_stmt* stmt, int column) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -207,7 +205,8 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int error = errno;
-    failure.why = error == ELOOP ? symlinkRefusal(given) : "cannot open " + given.string() + ": " + std::strerror(error);
+    failure.why =
+        error == ELOOP ? symlinkRefusal(given) : "cannot open " + given.string() + ": " + std::strerror(error);
     return nullptr;
   }
   ::close(fd);
@@ -249,8 +248,8 @@ std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::openAsIs(const std
   return suite;
 }
 
-std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path,
-                                                                   std::string* why, bool patient) {
+std::shared_ptr<SqlitePreferenceSuite> SqlitePreferenceSuite::open(const std::filesystem::path& path, std::string* why,
+                                                                   bool patient) {
   OpenFailure failure;
   // Two programs opening a new file at once can find it locked in ways
   // SQLite's busy wait does not cover (one is still making it a WAL
@@ -401,8 +400,9 @@ std::optional<PreferenceValue> SqlitePreferenceSuite::object(const std::string& 
 }
 
 bool SqlitePreferenceSuite::set(const std::string& key, const PreferenceValue& value) {
-  Statement upsert(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  Statement upsert(db_,
+                   "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
   if (!upsert) {
     if (inTransaction_) writeFailed_ = true;
     noteWrite(false, sqlite3_errmsg(db_));
@@ -464,8 +464,8 @@ std::optional<std::string> suiteFileName(const std::string& suiteName) {
   std::string out;
   for (size_t i = 0; i < suiteName.size(); ++i) {
     const auto c = static_cast<unsigned char>(suiteName[i]);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || (c == '.' && i > 0);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || (c == '.' && i > 0);
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -486,8 +486,7 @@ std::filesystem::path defaultDataDirectory() {
   return std::filesystem::path(home && *home ? home : ".") / ".local/share/fumblo";
 }
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path directory,
-                                     std::optional<std::string> bundleIdentifier,
+SqlitePreferences::SqlitePreferences(std::filesystem::path directory, std::optional<std::string> bundleIdentifier,
                                      std::string appGroupIdentifier)
     : directory_(std::move(directory)),
       bundleIdentifier_(std::move(bundleIdentifier)),

@@ -28,8 +28,8 @@ class SqlitePreferenceSuite final : public PreferenceSuite {
   // check) is moved aside as "<name>.damaged-<time>", kept for a person to
   // look at, and a fresh one takes its place; this is said once on stderr.
   // A patient open tries a file that is still being set up for a moment.
-  static std::shared_ptr<SqlitePreferenceSuite> open(const std::filesystem::path& path,
-                                                     std::string* why = nullptr, bool patient = true);
+  static std::shared_ptr<SqlitePreferenceSuite> open(const std::filesystem::path& path, std::string* why = nullptr,
+                                                     bool patient = true);
   // A suite that lives only as long as this object.
   static std::shared_ptr<SqlitePreferenceSuite> inMemory();
 
@@ -64,10 +64,10 @@ class SqlitePreferenceSuite final : public PreferenceSuite {
   sqlite3* db_;
   std::filesystem::path path_;  // empty in memory
   bool inTransaction_ = false;
-  bool refuseWrites_ = false;   // in a transaction that could not begin
-  bool writeFailed_ = false;    // in the current transaction
-  bool wrote_ = false;          // in the current transaction
-  bool failing_ = false;        // since the last write that was stored
+  bool refuseWrites_ = false;  // in a transaction that could not begin
+  bool writeFailed_ = false;   // in the current transaction
+  bool wrote_ = false;         // in the current transaction
+  bool failing_ = false;       // since the last write that was stored
 };
 
 // Turns a suite name into a file name that stays inside the data directory:

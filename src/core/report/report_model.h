@@ -45,7 +45,7 @@ class ReportModel {
 
   // What the sections show.
   std::pair<int64_t, int64_t> weekFixes() const;  // (this week, the week before)
-  int64_t total(const std::string& key) const;     // "fixes" or "taps"
+  int64_t total(const std::string& key) const;    // "fixes" or "taps"
   std::vector<Confusion> topConf() const;
   std::string arrow(const std::string& key) const;
   std::vector<std::string> reached() const;

@@ -67,11 +67,16 @@ std::vector<ReportRow> anniversaryRows(const ReportModel& model) {
 
 const std::string& ReportPalette::ink(ReportInk ink) const {
   switch (ink) {
-    case ReportInk::secondary: return secondary;
-    case ReportInk::headline: return headline;
-    case ReportInk::accent: return accent;
-    case ReportInk::destructive: return destructive;
-    case ReportInk::text: break;
+    case ReportInk::secondary:
+      return secondary;
+    case ReportInk::headline:
+      return headline;
+    case ReportInk::accent:
+      return accent;
+    case ReportInk::destructive:
+      return destructive;
+    case ReportInk::text:
+      break;
   }
   return text;
 }
@@ -94,10 +99,10 @@ ReportScreen reportScreen(const ReportModel& model) {
                         rowsOf(ReportText{model.headline(), {16, ReportWeight::bold}, ReportInk::headline},
                                footnote(model.nextLine()))});
     sections.push_back({std::nullopt, false, 0, rowsOf(ReportChoice{{"한글", "영어"}, model.english() ? 1 : 0})});
-    sections.push_back(card("리포트 직전 7일 동안 고친 오타",
-                            rowsOf(ReportPair{display(model.weekThisText(), 34),
-                                              body(model.weekBeforeText(), ReportInk::secondary)},
-                                   footnote(model.totalsLine()))));
+    sections.push_back(
+        card("리포트 직전 7일 동안 고친 오타",
+             rowsOf(ReportPair{display(model.weekThisText(), 34), body(model.weekBeforeText(), ReportInk::secondary)},
+                    footnote(model.totalsLine()))));
     sections.push_back(card("자주 헷갈리는 키", confusionRows(model)));
     sections.push_back(card("내 엄지 지도", thumbMapRows(model)));
     sections.push_back(card("받은 기념일", anniversaryRows(model)));

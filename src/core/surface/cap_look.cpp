@@ -68,10 +68,11 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
       look.capBackground = theme.side ? resolve(*theme.side) : side;
     }
     look.gradVisible = true;
-    look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
-                         {lighter(base, cap.isDown ? 0.1 : 0.42), base}};
+    look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1}, {lighter(base, cap.isDown ? 0.1 : 0.42), base}};
     const double glossAlpha = isDarkBackground(resolve(theme.bg)) ? 0.16 : 0.6;
-    look.glossGrad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
+    look.glossGrad = Gradient{Gradient::Kind::axial,
+                              {0.5, 0},
+                              {0.5, 1},
                               {withAlpha(Color::white(), glossAlpha), withAlpha(Color::white(), 0)}};
     look.faceShadow.opacity = 0;
     look.capShadow = Shadow{darker(look.capBackground, 0.66), 0.4, 1.2, {0, 0}, std::nullopt};
@@ -79,8 +80,8 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
     const CapShape shape = theme.cap;
     if (shape == CapShape::round) {
       look.capBackground = darker(base, functionLike ? 0.26 : 0.18);
-      look.grad = Gradient{Gradient::Kind::radial, {0.4, 0.35}, {1.05, 1.05},
-                           {lighter(base, cap.isDown ? 0.15 : 0.5), base}};
+      look.grad =
+          Gradient{Gradient::Kind::radial, {0.4, 0.35}, {1.05, 1.05}, {lighter(base, cap.isDown ? 0.15 : 0.5), base}};
       look.ringVisible = true;
       look.ringColor = withAlpha(darker(base, 0.12), 0.6);
       look.glossVisible = false;
@@ -88,7 +89,9 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
     } else if (shape == CapShape::clear) {
       look.capBackground = withAlpha(base, 0.35);
       look.faceColor = withAlpha(base, cap.isDown ? 0.75 : 0.55);
-      look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
+      look.grad = Gradient{Gradient::Kind::axial,
+                           {0.5, 0},
+                           {0.5, 1},
                            {withAlpha(lighter(base, 0.55), cap.isDown ? 0.86 : 0.75), withAlpha(base, 0)}};
       look.faceBorderWidth = 1.3;
       look.faceBorderColor = withAlpha(Color::white(), 0.85);
@@ -97,21 +100,21 @@ void colour(const KeyCap& cap, const KBTheme& theme, Appearance appearance, CapL
       look.capShadow.opacity = 0;
     } else if (shape == CapShape::sa) {
       look.capBackground = kClear;
-      look.grad = Gradient{Gradient::Kind::radial, {0.5, 0.65}, {1.2, 1.35},
-                           {base, lighter(base, cap.isDown ? 0.12 : 0.3)}};
+      look.grad =
+          Gradient{Gradient::Kind::radial, {0.5, 0.65}, {1.2, 1.35}, {base, lighter(base, cap.isDown ? 0.12 : 0.3)}};
       look.bodyVisible = true;
       look.body = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1}, {darker(base, 0.03), darker(base, 0.14)}};
       look.glossVisible = false;
       look.capShadow = Shadow{Color::black(), cap.isDown ? 0.14 : 0.24, 1, {0, 0}, std::nullopt};
     } else if (shape == CapShape::clay) {
       look.capBackground = kClear;
-      look.grad = Gradient{Gradient::Kind::axial, {0.5, 0}, {0.5, 1},
-                           {lighter(base, cap.isDown ? 0.05 : 0.28), darker(base, 0.05)}};
+      look.grad = Gradient{
+          Gradient::Kind::axial, {0.5, 0}, {0.5, 1}, {lighter(base, cap.isDown ? 0.05 : 0.28), darker(base, 0.05)}};
       look.faceBorderWidth = 1.5;
       look.faceBorderColor = withAlpha(Color::white(), cap.isDown ? 0.16 : 0.43);
       look.glossVisible = false;
-      look.capShadow = Shadow{darker(base, 0.45), cap.isDown ? 0.3 : 0.38, cap.isDown ? 1.5 : 3.5, {0, 0},
-                              std::nullopt};
+      look.capShadow =
+          Shadow{darker(base, 0.45), cap.isDown ? 0.3 : 0.38, cap.isDown ? 1.5 : 3.5, {0, 0}, std::nullopt};
     }
   }
 
@@ -179,8 +182,13 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
   look.label.emoji = cap.emoji;
   look.label.fontSize = cap.labelFontSize * k;
   look.label.minScale = 0.5;
-  look.hint = TextLook{{face.x + 5 * k, face.y + 2 * k, 20 * k, 13 * k}, cap.hint, look.hint.color, 10 * k, 1,
-                       cap.hintVisible, TextAlign::leading};
+  look.hint = TextLook{{face.x + 5 * k, face.y + 2 * k, 20 * k, 13 * k},
+                       cap.hint,
+                       look.hint.color,
+                       10 * k,
+                       1,
+                       cap.hintVisible,
+                       TextAlign::leading};
 
   if (cap.icon) {
     const double s = fh * cap.iconScale;
@@ -195,7 +203,8 @@ void place(const KeyCap& cap, const KBTheme& theme, CapLook& look) {
 
   if (cap.sticker && cap.stickerPos) {
     const double s = 15 * k;
-    look.sticker = PictureLook{true, {cap.stickerPos->x * W - s / 2, cap.stickerPos->y * H - s / 2, s, s}, *cap.sticker};
+    look.sticker =
+        PictureLook{true, {cap.stickerPos->x * W - s / 2, cap.stickerPos->y * H - s / 2, s, s}, *cap.sticker};
   }
   if (cap.sprinkle && cap.sprinklePos) {
     const double s = 11 * k;

@@ -19,8 +19,8 @@ constexpr EmojiEntry kUnicodeEmoji[] = {
 // What Korean chat sends most: laughing (ㅋㅋ), crying (ㅠㅠ), hearts,
 // thumbs up, bowing and thanks. Every one is also in its Unicode group.
 constexpr const char* kFavourites[] = {
-    "😂", "🤣", "😆", "😭", "🥹", "😢", "🥲", "😊", "🥰", "😍", "❤️",
-    "💕", "👍", "🙏", "🙇", "🙇‍♀️", "👏", "😅", "🤔", "😮", "🎉", "🔥",
+    "😂", "🤣", "😆", "😭", "🥹",          "😢", "🥲", "😊",    "🥰", "😍", "❤️",
+    "💕", "👍",    "🙏", "🙇", "🙇‍♀️", "👏", "😅",    "🤔", "😮",    "🎉", "🔥",
 };
 
 }  // namespace
@@ -55,8 +55,9 @@ const std::vector<EmojiSheet>& EmojiCatalogue::sheets() {
       const auto& emoji = all[g].emoji;
       for (size_t start = 0; start < emoji.size(); start += kPerSheet) {
         const size_t end = std::min(emoji.size(), start + kPerSheet);
-        out.push_back({g, {emoji.begin() + static_cast<std::ptrdiff_t>(start),
-                           emoji.begin() + static_cast<std::ptrdiff_t>(end)}});
+        out.push_back(
+            {g,
+             {emoji.begin() + static_cast<std::ptrdiff_t>(start), emoji.begin() + static_cast<std::ptrdiff_t>(end)}});
       }
     }
     return out;

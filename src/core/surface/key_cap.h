@@ -19,7 +19,7 @@ struct KeyCap {
   bool emoji = false;      // the label is an emoji, drawn in colour
   double iconScale = 0.72;
   bool iconRight = false;
-  std::optional<Point> stickerPos;   // fractions of the cap's size
+  std::optional<Point> stickerPos;  // fractions of the cap's size
   std::optional<Point> sprinklePos;
 
   std::string label;

@@ -8,8 +8,7 @@ namespace fumblo::keyid {
 const std::unordered_map<std::string, std::string>& en2ko() {
   static const auto table = [] {
     constexpr std::array<std::string_view, 3> latin{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr std::array<std::string_view, 3> jamo{"ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔ", "ㅁㄴㅇㄹㅎㅗㅓㅏㅣ",
-                                                   "ㅋㅌㅊㅍㅠㅜㅡ"};
+    constexpr std::array<std::string_view, 3> jamo{"ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔ", "ㅁㄴㅇㄹㅎㅗㅓㅏㅣ", "ㅋㅌㅊㅍㅠㅜㅡ"};
     std::unordered_map<std::string, std::string> out;
     for (size_t row = 0; row < latin.size(); ++row) {
       for (size_t i = 0; i < latin[row].size(); ++i) {
@@ -36,10 +35,10 @@ std::optional<size_t> emojiTabGroup(const std::string& id) {
 
 std::optional<FunctionKey> functionKeyOf(const std::string& id) {
   static const std::unordered_map<std::string, FunctionKey> named{
-      {kShift, FunctionKey::shift},     {kBack, FunctionKey::back},           {kSpace, FunctionKey::space},
-      {kReturn, FunctionKey::returnKey}, {kLang, FunctionKey::lang},         {kLangHold, FunctionKey::langHold},
-      {kGlobe, FunctionKey::globe},     {kMode, FunctionKey::mode},           {kSym, FunctionKey::sym},
-      {kEmoji, FunctionKey::emoji},     {kEmojiPrev, FunctionKey::emojiPrev}, {kEmojiNext, FunctionKey::emojiNext},
+      {kShift, FunctionKey::shift},      {kBack, FunctionKey::back},           {kSpace, FunctionKey::space},
+      {kReturn, FunctionKey::returnKey}, {kLang, FunctionKey::lang},           {kLangHold, FunctionKey::langHold},
+      {kGlobe, FunctionKey::globe},      {kMode, FunctionKey::mode},           {kSym, FunctionKey::sym},
+      {kEmoji, FunctionKey::emoji},      {kEmojiPrev, FunctionKey::emojiPrev}, {kEmojiNext, FunctionKey::emojiNext},
   };
   if (const auto found = named.find(id); found != named.end()) return found->second;
   if (emojiTabGroup(id)) return FunctionKey::emojiTab;
@@ -47,25 +46,24 @@ std::optional<FunctionKey> functionKeyOf(const std::string& id) {
 }
 
 const std::set<FunctionKey>& specials() {
-  static const std::set<FunctionKey> set{FunctionKey::shift,     FunctionKey::back,  FunctionKey::mode,
+  static const std::set<FunctionKey> set{FunctionKey::shift,     FunctionKey::back,      FunctionKey::mode,
                                          FunctionKey::globe,     FunctionKey::returnKey, FunctionKey::sym,
-                                         FunctionKey::lang,      FunctionKey::emoji, FunctionKey::emojiPrev,
+                                         FunctionKey::lang,      FunctionKey::emoji,     FunctionKey::emojiPrev,
                                          FunctionKey::emojiNext, FunctionKey::emojiTab};
   return set;
 }
 
 const std::set<FunctionKey>& noPopup() {
   static const std::set<FunctionKey> set{
-      FunctionKey::space, FunctionKey::returnKey, FunctionKey::back,     FunctionKey::shift,
-      FunctionKey::mode,  FunctionKey::lang,      FunctionKey::globe,    FunctionKey::sym,
-      FunctionKey::langHold, FunctionKey::emoji,  FunctionKey::emojiPrev, FunctionKey::emojiNext,
-      FunctionKey::emojiTab};
+      FunctionKey::space,     FunctionKey::returnKey, FunctionKey::back,    FunctionKey::shift,    FunctionKey::mode,
+      FunctionKey::lang,      FunctionKey::globe,     FunctionKey::sym,     FunctionKey::langHold, FunctionKey::emoji,
+      FunctionKey::emojiPrev, FunctionKey::emojiNext, FunctionKey::emojiTab};
   return set;
 }
 
 const std::set<FunctionKey>& immediateKeys() {
-  static const std::set<FunctionKey> set{FunctionKey::back, FunctionKey::shift, FunctionKey::mode,
-                                         FunctionKey::globe, FunctionKey::sym};
+  static const std::set<FunctionKey> set{FunctionKey::back, FunctionKey::shift, FunctionKey::mode, FunctionKey::globe,
+                                         FunctionKey::sym};
   return set;
 }
 

@@ -86,20 +86,17 @@ std::vector<Row> rowsFor(Page page, const PageOptions& options) {
       return {characters(kHangulTop), characters("ㅁㄴㅇㄹㅎㅗㅓㅏㅣ"), letterBottom("ㅋㅌㅊㅍㅠㅜㅡ"),
               functionRow(page, options)};
     case Page::english:
-      return {characters(kEnglishTop), characters("asdfghjkl"), letterBottom("zxcvbnm"),
-              functionRow(page, options)};
+      return {characters(kEnglishTop), characters("asdfghjkl"), letterBottom("zxcvbnm"), functionRow(page, options)};
     case Page::number:
       // A phone field dials: its number page has + * # where the won sign,
       // the ampersand and the at sign are.
       return {characters("1234567890"),
-              options.purpose == FieldPurpose::phone
-                  ? fromList({"-", "/", ":", ";", "(", ")", "+", "*", "#", "\""})
-                  : fromList({"-", "/", ":", ";", "(", ")", "₩", "&", "@", "\""}),
+              options.purpose == FieldPurpose::phone ? fromList({"-", "/", ":", ";", "(", ")", "+", "*", "#", "\""})
+                                                     : fromList({"-", "/", ":", ";", "(", ")", "₩", "&", "@", "\""}),
               punctuationBottom(), functionRow(page, options)};
     case Page::symbol:
-      return {characters("[]{}#%^*+="),
-              fromList({"_", "\\", "|", "~", "<", ">", "$", "£", "¥", "•"}), punctuationBottom(),
-              functionRow(page, options)};
+      return {characters("[]{}#%^*+="), fromList({"_", "\\", "|", "~", "<", ">", "$", "£", "¥", "•"}),
+              punctuationBottom(), functionRow(page, options)};
     case Page::emoji:
       return emojiRows(options.emojiSheet);
   }
@@ -161,18 +158,19 @@ bool isLetterKey(const std::string& id, Page page) {
 }
 
 const std::map<std::string, Point>& stickerSpots() {
-  static const std::map<std::string, Point> spots{
-      {"ㅂ", {0.08, 0.12}}, {"ㅔ", {0.92, 0.12}}, {keyid::kShift, {0.10, 0.15}},
-      {keyid::kBack, {0.90, 0.15}}, {keyid::kSpace, {0.96, 0.20}}};
+  static const std::map<std::string, Point> spots{{"ㅂ", {0.08, 0.12}},
+                                                  {"ㅔ", {0.92, 0.12}},
+                                                  {keyid::kShift, {0.10, 0.15}},
+                                                  {keyid::kBack, {0.90, 0.15}},
+                                                  {keyid::kSpace, {0.96, 0.20}}};
   return spots;
 }
 
 const std::map<std::string, SprinkleSpot>& sprinkleSpots() {
   static const std::map<std::string, SprinkleSpot> spots{
-      {"ㅈ", {{0.86, 0.84}, 0}}, {"ㄱ", {{0.14, 0.16}, 1}}, {"ㅛ", {{0.86, 0.16}, 2}},
-      {"ㅑ", {{0.14, 0.84}, 0}}, {"ㅐ", {{0.86, 0.84}, 1}}, {"ㄴ", {{0.86, 0.16}, 2}},
-      {"ㄹ", {{0.14, 0.84}, 0}}, {"ㅗ", {{0.86, 0.84}, 1}}, {"ㅏ", {{0.14, 0.16}, 2}},
-      {"ㅋ", {{0.14, 0.84}, 1}}, {"ㅊ", {{0.86, 0.16}, 0}}, {"ㅠ", {{0.14, 0.16}, 2}},
+      {"ㅈ", {{0.86, 0.84}, 0}}, {"ㄱ", {{0.14, 0.16}, 1}}, {"ㅛ", {{0.86, 0.16}, 2}}, {"ㅑ", {{0.14, 0.84}, 0}},
+      {"ㅐ", {{0.86, 0.84}, 1}}, {"ㄴ", {{0.86, 0.16}, 2}}, {"ㄹ", {{0.14, 0.84}, 0}}, {"ㅗ", {{0.86, 0.84}, 1}},
+      {"ㅏ", {{0.14, 0.16}, 2}}, {"ㅋ", {{0.14, 0.84}, 1}}, {"ㅊ", {{0.86, 0.16}, 0}}, {"ㅠ", {{0.14, 0.16}, 2}},
       {"ㅡ", {{0.86, 0.84}, 0}}, {"ㅇ", {{0.14, 0.84}, 2}}};
   return spots;
 }

@@ -25,9 +25,9 @@ using Row = std::vector<Spec>;
 
 // Spacing of the key grid, in points.
 struct LayoutMetrics {
-  static constexpr double gap = 6;        // between keys in a row
-  static constexpr double vgap = 11;      // between rows
-  static constexpr double side = 3;       // left and right margin
+  static constexpr double gap = 6;    // between keys in a row
+  static constexpr double vgap = 11;  // between rows
+  static constexpr double side = 3;   // left and right margin
   static constexpr double topPad = 8;
   static constexpr double bottomPad = 4;
   static constexpr double minRowHeight = 30;

@@ -12,8 +12,8 @@ PathCommand cubic(Point c1, Point c2, Point end) { return {PathCommand::Kind::cu
 
 }  // namespace
 
-PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme,
-                   double containerWidth, Appearance appearance, bool emoji) {
+PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme, double containerWidth,
+                   Appearance appearance, bool emoji) {
   const double x0 = key.minX(), x1 = key.maxX(), yb = key.maxY();
   const double kw = key.width, kh = key.height, r = theme.radius;
 

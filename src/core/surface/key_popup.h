@@ -21,7 +21,7 @@ struct PopupLook {
   bool operator==(const PopupLook&) const = default;
 };
 
-PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme,
-                   double containerWidth, Appearance appearance, bool emoji = false);
+PopupLook keyPopup(const Rect& key, const std::string& text, const KBTheme& theme, double containerWidth,
+                   Appearance appearance, bool emoji = false);
 
 }  // namespace fumblo

@@ -11,8 +11,7 @@ namespace fumblo {
 
 using keyid::FunctionKey;
 
-KeyboardView::KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources,
-                           const ThemeStore& store)
+KeyboardView::KeyboardView(MainQueue& queue, Feedback& feedback, const Resources& resources, const ThemeStore& store)
     : queue_(queue),
       feedback_(feedback),
       resources_(resources),
@@ -35,9 +34,7 @@ void KeyboardView::setCapsLock(bool on) {
   refreshLabels();
 }
 
-void KeyboardView::setEmojiSheet(size_t sheet) {
-  emojiSheet_ = std::min(sheet, EmojiCatalogue::sheets().size() - 1);
-}
+void KeyboardView::setEmojiSheet(size_t sheet) { emojiSheet_ = std::min(sheet, EmojiCatalogue::sheets().size() - 1); }
 
 void KeyboardView::setDigitHold(bool on) {
   if (digitHold_ == on) return;

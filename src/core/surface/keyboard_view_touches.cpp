@@ -222,7 +222,8 @@ void KeyboardView::digitHeld(TouchId touch) {
   pending.id = *digit;
   pending.raw = *digit;
   removePopup(touch);
-  const PopupLook& popup = popups_[touch] = keyPopup(keys_[pending.index].frame, *digit, theme_, size_.width, appearance_);
+  const PopupLook& popup = popups_[touch] =
+      keyPopup(keys_[pending.index].frame, *digit, theme_, size_.width, appearance_);
   changedIn(boundsOf(popup.outline).outsetBy(kShadowReach, kShadowReach));
   feedback_.impact(0.7);
 }

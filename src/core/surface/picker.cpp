@@ -75,8 +75,7 @@ std::optional<Pick> pickKey(const std::vector<Key>& keys, Page page, Point p, co
                                    ((p.y - (f.midY() + f.height * dy)) / f.height) / c),
                         i);
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   pick.index = ranked.front().second;
   if (ranked.size() >= 2) {
     const auto [d1, a] = ranked[0];
@@ -85,8 +84,8 @@ std::optional<Pick> pickKey(const std::vector<Key>& keys, Page page, Point p, co
       const Key& A = keys[a];
       const Key& B = keys[b];
       const bool sameRow = A.row == B.row;
-      const bool favoured = (sameRow && thumb.type == ThumbType::horizontal) ||
-                            (!sameRow && thumb.type == ThumbType::vertical);
+      const bool favoured =
+          (sameRow && thumb.type == ThumbType::horizontal) || (!sameRow && thumb.type == ThumbType::vertical);
       const int64_t threshold = favoured ? 2 : 3;
       if (confusions(data, A.id, B.id) - confusions(data, B.id, A.id) >= threshold) pick.index = b;
     }

@@ -28,8 +28,7 @@ void ThemeMenuView::buildChips() {
   for (const KBTheme& theme : themes) {
     MenuChip chip;
     chip.id = theme.id;
-    chip.preview = theme.group == "color" ? "kprev_" + theme.id + "_" + cap + ".jpg"
-                                          : "kprev_" + theme.id + ".jpg";
+    chip.preview = theme.group == "color" ? "kprev_" + theme.id + "_" + cap + ".jpg" : "kprev_" + theme.id + ".jpg";
     chip.previewExists = resources_.hasPicture(chip.preview);
     chip.nameText = theme.menuName();
     chips_.push_back(std::move(chip));
@@ -59,8 +58,8 @@ void ThemeMenuView::layoutAll() {
   for (const auto& [shape, name] : KBTheme::caps()) {
     if (shape == cap) capName = name;
   }
-  capBtn_ = MenuButton{{P - 122, 32, 112, 22}, "키캡: " + capName + " ▾", rgb(255, 238, 228),
-                       rgb(196, 90, 64), tab_ == "color"};
+  capBtn_ = MenuButton{
+      {P - 122, 32, 112, 22}, "키캡: " + capName + " ▾", rgb(255, 238, 228), rgb(196, 90, 64), tab_ == "color"};
 
   const double C = (Q - 64) / 2;
   const double F = (P - 44) / 5;

@@ -52,12 +52,11 @@ class ThemeMenuView {
   static constexpr Color kHot = Color::hex(0xFF785A);
   static constexpr Color kCurrent = Color::hex(0x34C759);
 
-  ThemeMenuView(const ThemeStore& store, const Resources& resources)
-      : store_(store), resources_(resources) {}
+  ThemeMenuView(const ThemeStore& store, const Resources& resources) : store_(store), resources_(resources) {}
 
   // Opens the menu over a view of the given size, anchored to the space bar.
-  void show(const std::string& current, const std::string& tab, const Rect& above,
-            const std::string& status, Size view);
+  void show(const std::string& current, const std::string& tab, const Rect& above, const std::string& status,
+            Size view);
   void close() { onScreen_ = false; }
   bool onScreen() const { return onScreen_; }
 

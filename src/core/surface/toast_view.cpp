@@ -4,8 +4,7 @@
 
 namespace fumblo {
 
-void ToastView::show(double viewWidth, const KBTheme& theme, const std::string& title,
-                     const std::string& sub) {
+void ToastView::show(double viewWidth, const KBTheme& theme, const std::string& title, const std::string& sub) {
   if (onScreen_) changed();  // where the old banner was, should the width change
   theme_ = theme;
   width_ = viewWidth;
@@ -78,14 +77,13 @@ ToastLook ToastView::look(Appearance appearance) const {
   look.faceBg = {x + 6, y + 5, 40, 40};
   look.faceBgColor = withAlpha(accent, 0.22);
   const std::string mascot = "mong_" + theme_.id;
-  look.face = PictureLook{true, {x + 10, y + 9, 32, 32},
-                          resources_.hasPicture(mascot) ? mascot : std::string("space_logo")};
+  look.face =
+      PictureLook{true, {x + 10, y + 9, 32, 32}, resources_.hasPicture(mascot) ? mascot : std::string("space_logo")};
   look.face.visible = resources_.hasPicture(look.face.picture);
   // Both lines start next to the mascot circle.
-  look.title = TextLook{{x + 52.5, y + 6, w - 102.5, 22}, title_, Color::hex(0x36282C), 16, 0.7, true,
-                        TextAlign::leading};
-  look.sub = TextLook{{x + 52.5, y + 27, w - 102.5, 17}, sub_, Color::hex(0x82767A), 12, 0.7, true,
-                      TextAlign::leading};
+  look.title =
+      TextLook{{x + 52.5, y + 6, w - 102.5, 22}, title_, Color::hex(0x36282C), 16, 0.7, true, TextAlign::leading};
+  look.sub = TextLook{{x + 52.5, y + 27, w - 102.5, 17}, sub_, Color::hex(0x82767A), 12, 0.7, true, TextAlign::leading};
   const std::string deco = "deco_" + theme_.id;
   look.deco = PictureLook{resources_.hasPicture(deco), {x + w - 47.5, y + 7, 36, 36}, deco};
   return look;

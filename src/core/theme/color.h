@@ -27,9 +27,7 @@ struct DynamicColor {
   constexpr DynamicColor(Color fixed) : light(fixed), dark(fixed) {}  // NOLINT: fixed colours convert
   constexpr DynamicColor(Color lightColor, Color darkColor) : light(lightColor), dark(darkColor) {}
 
-  constexpr Color resolve(Appearance appearance) const {
-    return appearance == Appearance::dark ? dark : light;
-  }
+  constexpr Color resolve(Appearance appearance) const { return appearance == Appearance::dark ? dark : light; }
   constexpr bool isDynamic() const { return !(light == dark); }
   bool operator==(const DynamicColor&) const = default;
 };

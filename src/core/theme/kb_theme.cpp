@@ -24,8 +24,8 @@ std::optional<DynamicColor> optionalColor(std::optional<uint32_t> rgb) {
   return DynamicColor(hex(*rgb));
 }
 
-KBTheme make(std::string id, std::string name, std::optional<std::string> shortName, std::string group,
-             double radius, bool gloss, const Colours& c, const Pictures& p = {}) {
+KBTheme make(std::string id, std::string name, std::optional<std::string> shortName, std::string group, double radius,
+             bool gloss, const Colours& c, const Pictures& p = {}) {
   const bool retro = group == "retro";
   KBTheme t{
       .id = std::move(id),
@@ -94,11 +94,9 @@ std::vector<KBTheme> makeCatalogue() {
       make("lavender", "라벤더", none, "color", 12, false,
            {0xE8E0F8, 0xF2EBFD, 0xC6B4F0, 0xE2D8F6, 0xB4A0E6, 0x645096, 0xFFFFFF, none, none, 0xA082E8}),
       make("coral", "가을 코랄", none, "color", 11, true,
-           {0xFAA082, 0xFFFBF7, 0xEE6850, 0xFFEAE0, 0xD65842, 0xC44034, 0xFFFFFF, none, none, 0xDA3434},
-           autumnCoral),
+           {0xFAA082, 0xFFFBF7, 0xEE6850, 0xFFEAE0, 0xD65842, 0xC44034, 0xFFFFFF, none, none, 0xDA3434}, autumnCoral),
       make("yellow", "가을 옐로우", none, "color", 11, true,
-           {0xFCCC50, 0xFFFDF4, 0xF6A628, 0xFFF0C8, 0xE2921E, 0xAA6414, 0xFFFFFF, none, none, 0xE85C28},
-           autumnYellow),
+           {0xFCCC50, 0xFFFDF4, 0xF6A628, 0xFFF0C8, 0xE2921E, 0xAA6414, 0xFFFFFF, none, none, 0xE85C28}, autumnYellow),
       make("sky", "하늘", none, "color", 10, false,
            {0xC8E2FC, 0xFFFFFF, 0x78B4F4, 0xE8F2FC, 0x64A4E8, 0x3C6EAA, 0xFFFFFF, none, none, 0xFF80AA}),
       make("cocoa", "코코아", none, "color", 10, false,
@@ -112,8 +110,7 @@ std::vector<KBTheme> makeCatalogue() {
       make("winter", "눈사람", none, "retro", 6, false,
            {0xAAC8F0, 0xFCFEFF, 0x96BEF0, 0xE2EEFC, 0x82ACE4, 0x3C64AA, 0xFFFFFF, none, none, 0x6EA0E8}, winter),
       make("red", "크리스마스", none, "retro", 6, false,
-           {0x961420, 0xFFF8EE, 0xD6343A, 0xF0E2D6, 0xBE2830, 0x287846, 0xFFFFFF, none, none, 0x228246},
-           christmas),
+           {0x961420, 0xFFF8EE, 0xD6343A, 0xF0E2D6, 0xBE2830, 0x287846, 0xFFFFFF, none, none, 0x228246}, christmas),
       make("holly", "홀리 그린", "홀리", "retro", 6, false,
            {0x1E6E46, 0xFFFAF0, 0xDC3238, 0xF0E8DA, 0xC42830, 0x1E643C, 0xFFFFFF, none, none, 0xDC3238}),
       make("choco", "핫초코", none, "retro", 6, false,
@@ -149,8 +146,10 @@ std::vector<KBTheme> KBTheme::colors() { return inGroup("color"); }
 std::vector<KBTheme> KBTheme::retro() { return inGroup("retro"); }
 
 const std::vector<std::pair<CapShape, std::string>>& KBTheme::caps() {
-  static const std::vector<std::pair<CapShape, std::string>> shapes{
-      {CapShape::jelly, "젤리"}, {CapShape::round, "동글 타자기"}, {CapShape::clear, "투명 젤리"}, {CapShape::clay, "클레이"}};
+  static const std::vector<std::pair<CapShape, std::string>> shapes{{CapShape::jelly, "젤리"},
+                                                                    {CapShape::round, "동글 타자기"},
+                                                                    {CapShape::clear, "투명 젤리"},
+                                                                    {CapShape::clay, "클레이"}};
   return shapes;
 }
 
@@ -166,8 +165,6 @@ KBTheme KBTheme::find(const std::string& id, CapShape cap) {
   return theme;
 }
 
-KBTheme KBTheme::find(const std::string& id, const ThemeStore& store) {
-  return find(id, store.capId());
-}
+KBTheme KBTheme::find(const std::string& id, const ThemeStore& store) { return find(id, store.capId()); }
 
 }  // namespace fumblo

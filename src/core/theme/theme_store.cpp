@@ -14,8 +14,7 @@ std::vector<std::string> ThemeStore::candidateNames() const {
   if (auto bundle = preferences_.bundleIdentifier()) {
     // The keyboard's identifier is the app's plus ".keyboard": both name one group.
     if (bundle->size() >= kKeyboardSuffix.size() &&
-        bundle->compare(bundle->size() - kKeyboardSuffix.size(), kKeyboardSuffix.size(),
-                        kKeyboardSuffix) == 0) {
+        bundle->compare(bundle->size() - kKeyboardSuffix.size(), kKeyboardSuffix.size(), kKeyboardSuffix) == 0) {
       bundle->resize(bundle->size() - kKeyboardSuffix.size());
     }
     const std::string group = "group." + *bundle;

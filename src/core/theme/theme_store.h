@@ -30,8 +30,7 @@ class ThemeStore {
   static inline const std::string kDigitHold = "fe.digitHold";
   static inline const std::string kStampSuffix = "TS";
 
-  ThemeStore(Preferences& preferences, const MainQueue& clock)
-      : preferences_(preferences), clock_(clock) {}
+  ThemeStore(Preferences& preferences, const MainQueue& clock) : preferences_(preferences), clock_(clock) {}
 
   std::string currentId() const;
   // The stored cap shape; an id no shape has is drawn as jelly, and read so.
