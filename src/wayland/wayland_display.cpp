@@ -74,7 +74,6 @@ WaylandDisplay::WaylandDisplay() {
 
 WaylandDisplay::~WaylandDisplay() {
   notifier_.reset();
-  socket_.reset();
   reader_.reset();
   if (!display_) return;
   // Calls still waiting when the compositor went away never come.
@@ -166,14 +165,6 @@ int WaylandDisplay::heightInPoints() const { return outputs_.empty() ? 0 : outpu
 
 void WaylandDisplay::attachToEventLoop() {
   reader_ = std::make_unique<WaylandReader>(display_);
-  // The main thread reads the socket itself; the reader thread only reads
-  // when it is away, and says so through its wake-ups.
-  socket_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
-  QObject::connect(socket_.get(), &QSocketNotifier::activated, &owner_, [this] {
-    if (gone_) return;
-    reader_->readOnMainThread();  // a failure shows in the dispatch
-    dispatchPendingAndFlush();
-  });
   notifier_ = std::make_unique<QSocketNotifier>(reader_->wakeFd(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] {
     reader_->acknowledge();
@@ -209,12 +200,10 @@ void WaylandDisplay::dispatchPendingAndFlush() {
 
 void WaylandDisplay::lost() {
   gone_ = true;
-  // Called from a notifier's own signal: it goes once that returns.
-  for (auto* notifier : {&notifier_, &socket_}) {
-    if (*notifier) {
-      (*notifier)->setEnabled(false);
-      notifier->release()->deleteLater();
-    }
+  // Called from the notifier's own signal: it goes once that returns.
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    notifier_.release()->deleteLater();
   }
   reader_.reset();
   if (onGone) onGone(whyLost());

@@ -109,7 +109,6 @@ class WaylandDisplay {
   std::unique_ptr<FieldRequests> fieldRequests_;
   std::unique_ptr<WaylandReader> reader_;
   std::unique_ptr<QSocketNotifier> notifier_;  // the reader's wake-ups
-  std::unique_ptr<QSocketNotifier> socket_;    // the compositor's socket
   QObject owner_;                              // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +126,7 @@ TEST(FieldRequestsTest, ARequestMadeBetweenEventsWaitsForTheOnesOnTheirWay) {
 TEST(FieldRequestsTest, AClosingFieldsEditsStayItsOwnAcrossTheReadersHandOver) {
   Session session;
   session.keyboard.keymapEvery = 5;
-  WaylandReader reader(session.compositor.client(), std::chrono::milliseconds(1));
+  WaylandReader reader(session.compositor.client());
   constexpr uint32_t kTaps = 500;
   for (uint32_t serial = 1; serial <= kTaps; ++serial) session.tap(serial);
   // The main thread is away until the reader has read the taps.
@@ -146,7 +145,6 @@ TEST(FieldRequestsTest, AClosingFieldsEditsStayItsOwnAcrossTheReadersHandOver) {
   expected.push_back("next field " + std::to_string(kTaps + 1));
   expected.push_back("tap " + std::to_string(kTaps + 2));
   EXPECT_EQ(session.keyboard.sent, expected);
-  EXPECT_GE(reader.takeovers(), 1u);
   EXPECT_FALSE(reader.failed());
 }
 

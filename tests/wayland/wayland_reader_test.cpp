@@ -1,6 +1,6 @@
 // The reader thread keeps the socket drained while the main thread handles
 // nothing, so a compositor never finds it full; the events wait, in order,
-// for the main thread. A main thread that keeps up reads them itself. A keyboard dropped all the same connects again, a
+// for the main thread. A keyboard dropped all the same connects again, a
 // few times a minute at most.
 #include "wayland/wayland_reader.h"
 
@@ -50,37 +50,6 @@ TEST(WaylandReaderTest, KeepsTheSocketDrainedWhileTheMainThreadIsBusyAndKeepsThe
   }
   for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
   EXPECT_FALSE(reader.failed());
-  EXPECT_GE(reader.takeovers(), 1u);
-  wl_callback_destroy(callback);
-}
-
-// A main thread that reads as events come leaves the reader thread nothing
-// to do: it never reads nor wakes the main thread (a turn of seconds, so a
-// busy test machine cannot make the main thread look away).
-TEST(WaylandReaderTest, LeavesTheReadingToAMainThreadThatKeepsUp) {
-  FakeCompositor compositor;
-  std::vector<uint32_t> serials;
-  wl_callback* callback = wl_display_sync(compositor.client());
-  wl_callback_add_listener(callback, &kCollect, &serials);
-  const uint32_t id = wl_proxy_get_id(reinterpret_cast<wl_proxy*>(callback));
-  WaylandReader reader(compositor.client(), std::chrono::seconds(30));
-  constexpr uint32_t kEvents = 2'000;
-  pollfd socket{wl_display_get_fd(compositor.client()), POLLIN, 0};
-  for (uint32_t serial = 0; serial < kEvents; ++serial) {
-    ASSERT_TRUE(compositor.sendDone(id, serial)) << "the socket stayed full at event " << serial;
-    if (serial % 20 == 19) {  // a socket holds only so many small writes
-      while (serials.size() <= serial) {
-        ASSERT_EQ(poll(&socket, 1, 5000), 1);
-        ASSERT_TRUE(reader.readOnMainThread());
-        ASSERT_GE(wl_display_dispatch_pending(compositor.client()), 0);
-      }
-    }
-  }
-  ASSERT_EQ(serials.size(), kEvents);
-  for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
-  EXPECT_EQ(reader.takeovers(), 0u);
-  pollfd woken{reader.wakeFd(), POLLIN, 0};
-  EXPECT_EQ(poll(&woken, 1, 0), 0) << "the main thread was woken for events it read itself";
   wl_callback_destroy(callback);
 }
 
