@@ -161,7 +161,7 @@ void SurroundingTextDocument::confirmBeforeDeleting() {
   // browser under load first answers a commit with its text from before
   // it): it is waited for like a field known to answer in time.
   auto refusal = clock_.unlessStalled(
-      kConfirmWait, [this] { return (prediction_.known() && pace_.prompt()) || unchangedAnswers_ > 0; },
+      kConfirmWait, [this] { return answersInTime() || unchangedAnswers_ > 0; },
       [this] {
         // A field that told its text unchanged refused what the BackSpace
         // would delete; one that said nothing may just be slow.
@@ -174,13 +174,11 @@ void SurroundingTextDocument::confirmBeforeDeleting() {
   askWhileHeld();
 }
 
-std::function<KeyOutbox::OnTimeout()> SurroundingTextDocument::unlessStalled(
-    double timeout, std::function<KeyOutbox::OnTimeout()> otherwise) {
+bool SurroundingTextDocument::answersInTime() const {
   // Only a field that has told its current text in time, again and again,
   // is known to answer: a silence from a field that answers late or only
   // now and then (browsers) tells nothing.
-  return clock_.unlessStalled(
-      timeout, [this] { return prediction_.known() && pace_.prompt(); }, std::move(otherwise));
+  return prediction_.known() && pace_.prompt();
 }
 
 void SurroundingTextDocument::askWhileHeld() {
@@ -211,7 +209,8 @@ void SurroundingTextDocument::pressKey(NamedKey key, std::optional<Around> next)
     sentUpTo(ticket);
     requested();
   });
-  auto otherwise = unlessStalled(kKeyAnswerWait, [] { return KeyOutbox::OnTimeout::proceed; });
+  auto otherwise = clock_.unlessStalled(
+      kKeyAnswerWait, [this] { return answersInTime(); }, [] { return KeyOutbox::OnTimeout::proceed; });
   keys_.barrier(ticket, kKeyAnswerWait, [this, ticket, otherwise = std::move(otherwise)] {
     // A BackSpace pressed again meanwhile is waited for in its turn.
     if (partDeleted_ && partDeleted_->ticket == ticket && std::exchange(partDeleted_->pressedAgain, false)) {

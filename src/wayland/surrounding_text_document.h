@@ -146,9 +146,9 @@ class SurroundingTextDocument final : public TextDocument {
   void askWhileHeld();
   // Requests went out to the field.
   void requested() { clock_.requested(); }
-  // What a barrier does on time-out: waits on while the field, known to
-  // answer in time, is silent, else does otherwise.
-  std::function<KeyOutbox::OnTimeout()> unlessStalled(double timeout, std::function<KeyOutbox::OnTimeout()> otherwise);
+  // Whether the field is known to answer in time: a barrier waits on while
+  // such a field is silent (its program is busy or stopped).
+  bool answersInTime() const;
   // Sends text to commit and the new preedit, in one commit.
   void send(std::string committed, std::string preedit);
   // Commits the preedit as it stands (before anything but composing).
