@@ -77,13 +77,24 @@ type_taps() {
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
 # Resident and proportional set size of PID, in MB.
 mem() { awk -v k="$2" '$1 == k ":" { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
-# cpu_per_tap WHO PID COUNT PACE: sets per_tap, ms of CPU per tap.
+# Each thread of PID: its name and its CPU time in ns.
+thread_ns() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    echo "$(tr ' ' _ <"$task/comm" 2>/dev/null) $(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
+  done
+}
+# cpu_per_tap WHO PID COUNT PACE: sets per_tap, ms of CPU per tap, and
+# by_thread, "name ms" per thread name.
 cpu_per_tap() {
   local before after
-  before=$(cpu_ns "$2")
+  before=$(thread_ns "$2")
   type_taps "$1" "$3" "$4"
-  after=$(cpu_ns "$2")
-  per_tap=$(awk -v t="$((after - before))" -v n="$3" 'BEGIN { printf "%.3f", t / n / 1e6 }')
+  after=$(thread_ns "$2")
+  by_thread=$(awk -v n="$3" 'NR == FNR { was[$1] += $2; next } { now[$1] += $2 }
+    END { for (name in now) printf "%s %.3f\n", name, (now[name] - was[name]) / n / 1e6 }' \
+    <(echo "$before") <(echo "$after"))
+  per_tap=$(awk '{ s += $2 } END { printf "%.3f", s }' <<<"$by_thread")
 }
 
 # start WHO [debug]: starts a keyboard (the whole protocol logged with
@@ -177,6 +188,7 @@ for ((round = 1; round <= rounds; ++round)); do
     add pss_idle "$who" "$(mem "$kb_pid" Pss)"
     cpu_per_tap "$who" "$kb_pid" 100 150
     add cpu150 "$who" "$per_tap"
+    while read -r name ms; do add "thread:$name" "$who" "$ms"; done <<<"$by_thread"
     cpu_per_tap "$who" "$kb_pid" 100 60
     add cpu60 "$who" "$per_tap"
     expect_typed
@@ -216,3 +228,7 @@ row pss_idle "PSS idle (MB)" "(beside RSS)"
 row pss_500 "PSS after 500 taps (MB)" "(beside RSS)"
 row start "process start → first frame (ms)" "≤ 25"
 echo "(press → frame is traced by perf, which adds to each system call: it is measured apart from the CPU)"
+echo "keyboard CPU per tap at 150 ms, by thread (ms, min / median / max)"
+for key in "${!figures[@]}"; do
+  [[ $key == thread:* ]] && printf '  %-6s %-18s %s\n' "${key##* }" "$(sed 's/^thread://; s/ [^ ]*$//' <<<"$key")" "$(spread "${figures[$key]}")"
+done | sort

@@ -12,6 +12,7 @@
 #include "input-method-unstable-v2-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wayland/layer_shell_protocol.h"
+#include "wayland/main_loop_waits.h"
 
 namespace fumblo {
 namespace {
@@ -73,7 +74,9 @@ WaylandDisplay::WaylandDisplay() {
 }
 
 WaylandDisplay::~WaylandDisplay() {
+  loopWaits_.reset();
   notifier_.reset();
+  socket_.reset();
   reader_.reset();
   if (!display_) return;
   // Calls still waiting when the compositor went away never come.
@@ -164,7 +167,26 @@ int WaylandDisplay::widthInPoints() const { return outputs_.empty() ? 0 : output
 int WaylandDisplay::heightInPoints() const { return outputs_.empty() ? 0 : outputs_.begin()->second->heightInPoints(); }
 
 void WaylandDisplay::attachToEventLoop() {
-  reader_ = std::make_unique<WaylandReader>(display_);
+  // Where the main loop says when it waits, the main thread reads the socket
+  // itself and the reader thread only stands by for a stall; elsewhere the
+  // reader reads every batch.
+  loopWaits_ = MainLoopWaits::install(
+      [this] {
+        if (reader_) reader_->mainWaits();
+      },
+      [this] {
+        if (reader_) reader_->mainWakes();
+      });
+  reader_ = std::make_unique<WaylandReader>(
+      display_, loopWaits_ ? WaylandReader::Mode::whileMainIsAway : WaylandReader::Mode::everyBatch);
+  if (loopWaits_) {
+    socket_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
+    QObject::connect(socket_.get(), &QSocketNotifier::activated, &owner_, [this] {
+      if (gone_) return;
+      reader_->readOnMainThread();  // a failure shows in the dispatch
+      dispatchPendingAndFlush();
+    });
+  }
   notifier_ = std::make_unique<QSocketNotifier>(reader_->wakeFd(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, &owner_, [this] {
     reader_->acknowledge();
@@ -200,10 +222,12 @@ void WaylandDisplay::dispatchPendingAndFlush() {
 
 void WaylandDisplay::lost() {
   gone_ = true;
-  // Called from the notifier's own signal: it goes once that returns.
-  if (notifier_) {
-    notifier_->setEnabled(false);
-    notifier_.release()->deleteLater();
+  // Called from a notifier's own signal: it goes once that returns.
+  for (auto* notifier : {&notifier_, &socket_}) {
+    if (*notifier) {
+      (*notifier)->setEnabled(false);
+      notifier->release()->deleteLater();
+    }
   }
   reader_.reset();
   if (onGone) onGone(whyLost());

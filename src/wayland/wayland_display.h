@@ -21,6 +21,8 @@ struct zwp_input_panel_v1;
 
 namespace fumblo {
 
+class MainLoopWaits;
+
 // One output (screen) and the scale programs draw it at.
 struct OutputInfo {
   wl_output* output = nullptr;
@@ -107,8 +109,10 @@ class WaylandDisplay {
   zwp_input_panel_v1* inputPanel_ = nullptr;
   std::map<uint32_t, std::unique_ptr<OutputInfo>> outputs_;
   std::unique_ptr<FieldRequests> fieldRequests_;
+  std::unique_ptr<MainLoopWaits> loopWaits_;
   std::unique_ptr<WaylandReader> reader_;
   std::unique_ptr<QSocketNotifier> notifier_;  // the reader's wake-ups
+  std::unique_ptr<QSocketNotifier> socket_;    // the compositor's socket
   QObject owner_;                              // connections die with the display
   uint32_t seatCapabilities_ = 0;
   bool gone_ = false;

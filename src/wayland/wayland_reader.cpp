@@ -1,19 +1,19 @@
 #include "wayland/wayland_reader.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <stdexcept>
 
 namespace fumblo {
 namespace {
 
-int makeEventFd() {
-  const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd < 0) throw std::runtime_error("cannot make an event descriptor for the Wayland reader");
+int checked(int fd, const char* what) {
+  if (fd < 0) throw std::runtime_error(std::string("cannot make ") + what + " for the Wayland reader");
   return fd;
 }
 
@@ -22,29 +22,75 @@ void signal(int fd) {
   [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
 }
 
+void empty(int fd) {
+  uint64_t count = 0;
+  [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+}
+
+// poll() that goes on after a signal; false when it failed otherwise.
+bool await(pollfd* fds, nfds_t count, int timeoutMs) {
+  for (;;) {
+    if (poll(fds, count, timeoutMs) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
 
-WaylandReader::WaylandReader(wl_display* display)
-    : display_(display), idle_(wl_display_create_queue(display)), wake_(makeEventFd()), stop_(makeEventFd()) {
-  thread_ = std::thread([this] { run(); });
+WaylandReader::WaylandReader(wl_display* display, Mode mode, std::chrono::milliseconds turn)
+    : display_(display),
+      mode_(mode),
+      turn_(turn),
+      idle_(wl_display_create_queue(display)),
+      wake_(checked(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "an event descriptor")),
+      stop_(checked(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "an event descriptor")),
+      turnTimer_(checked(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK), "a timer")) {
+  thread_ = std::thread([this] { mode_ == Mode::everyBatch ? readEveryBatch() : standBy(); });
+  // Named, so that a profile tells its time from the main thread's.
+  pthread_setname_np(thread_.native_handle(), "wayland-reader");
 }
 
 WaylandReader::~WaylandReader() {
   signal(stop_);
   thread_.join();
   wl_event_queue_destroy(idle_);
+  close(turnTimer_);
   close(stop_);
   close(wake_);
 }
 
-void WaylandReader::acknowledge() const {
-  uint64_t count = 0;
-  [[maybe_unused]] const ssize_t read = ::read(wake_, &count, sizeof count);
-}
+void WaylandReader::acknowledge() const { empty(wake_); }
 
 void WaylandReader::wake() const { signal(wake_); }
 
-void WaylandReader::run() {
+bool WaylandReader::readOnMainThread() {
+  pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
+  bool read = true;
+  for (int reads = 0; reads < kReadsAtOnce && read; ++reads) {
+    if (reads > 0 && (!await(&socket, 1, 0) || socket.revents == 0)) break;
+    // Reads without waiting for data; it waits for this thread's own read
+    // only while that reads for an away main thread (a turn at most).
+    read = wl_display_prepare_read_queue(display_, idle_) == 0 && wl_display_read_events(display_) == 0;
+  }
+  return read;
+}
+
+void WaylandReader::mainWaits() {
+  mainAwake_ = false;
+  ++mainWaits_;
+  const itimerspec never{};
+  timerfd_settime(turnTimer_, 0, &never, nullptr);
+}
+
+void WaylandReader::mainWakes() {
+  mainAwake_ = true;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(turn_);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(turn_ - seconds);
+  const itimerspec turn{{0, 0}, {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())}};
+  timerfd_settime(turnTimer_, 0, &turn, nullptr);
+}
+
+void WaylandReader::readEveryBatch() {
   pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
   for (;;) {
     if (wl_display_prepare_read_queue(display_, idle_) != 0) {
@@ -53,9 +99,8 @@ void WaylandReader::run() {
       wake();
       return;
     }
-    if (poll(watched, 2, -1) < 0) {
+    if (!await(watched, 2, -1)) {
       wl_display_cancel_read(display_);
-      if (errno == EINTR) continue;
       failed_ = true;
       wake();
       return;
@@ -73,6 +118,53 @@ void WaylandReader::run() {
     wake();
     if (!read) return;
   }
+}
+
+void WaylandReader::standBy() {
+  pollfd watched[2] = {{turnTimer_, POLLIN, 0}, {stop_, POLLIN, 0}};
+  for (;;) {
+    if (!await(watched, 2, -1) || watched[1].revents) return;
+    empty(turnTimer_);
+    // The main thread woke a turn ago and has not waited since, unless it
+    // went to wait just as the timer expired.
+    const uint64_t seen = mainWaits_.load();
+    if (!mainAwake_.load()) continue;
+    ++takeovers_;
+    if (!readWhileMainIsAway(seen)) return;
+  }
+}
+
+bool WaylandReader::readWhileMainIsAway(uint64_t seen) {
+  pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
+  const int turnMs = static_cast<int>(turn_.count());
+  while (mainWaits_.load() == seen) {
+    if (wl_display_prepare_read_queue(display_, idle_) != 0) {
+      failed_ = true;
+      wake();
+      return false;
+    }
+    // A turn at most, so a main thread back to read never waits longer
+    // for this one to let go.
+    if (!await(watched, 2, turnMs)) {
+      wl_display_cancel_read(display_);
+      failed_ = true;
+      wake();
+      return false;
+    }
+    if (watched[1].revents) {
+      wl_display_cancel_read(display_);
+      return false;
+    }
+    if (watched[0].revents == 0) {
+      wl_display_cancel_read(display_);
+      continue;
+    }
+    const bool read = wl_display_read_events(display_) == 0;
+    if (!read) failed_ = true;
+    wake();
+    if (!read) return false;
+  }
+  return true;
 }
 
 }  // namespace fumblo

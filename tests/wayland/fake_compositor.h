@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace fumblo {
@@ -36,6 +37,24 @@ class FakeCompositor {
     pollfd writable{server_, POLLOUT, 0};
     if (poll(&writable, 1, 5000) != 1) return false;
     return write(server_, message.data(), sizeof message) == static_cast<ssize_t>(sizeof message);
+  }
+  // Sends `count` of them at once, serials from `first`, as one write.
+  bool sendDones(uint32_t id, uint32_t first, uint32_t count) const {
+    std::vector<uint32_t> messages;
+    for (uint32_t serial = first; serial < first + count; ++serial) {
+      messages.insert(messages.end(), {id, (12u << 16) | 0u, serial});
+    }
+    const auto* bytes = reinterpret_cast<const char*>(messages.data());
+    size_t left = messages.size() * sizeof(uint32_t);
+    while (left > 0) {
+      pollfd writable{server_, POLLOUT, 0};
+      if (poll(&writable, 1, 5000) != 1) return false;
+      const ssize_t written = write(server_, bytes, left);
+      if (written <= 0) return false;
+      bytes += written;
+      left -= static_cast<size_t>(written);
+    }
+    return true;
   }
   void hangUp() {
     close(server_);

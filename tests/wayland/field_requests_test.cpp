@@ -126,7 +126,8 @@ TEST(FieldRequestsTest, ARequestMadeBetweenEventsWaitsForTheOnesOnTheirWay) {
 TEST(FieldRequestsTest, AClosingFieldsEditsStayItsOwnAcrossTheReadersHandOver) {
   Session session;
   session.keyboard.keymapEvery = 5;
-  WaylandReader reader(session.compositor.client());
+  WaylandReader reader(session.compositor.client(), WaylandReader::Mode::whileMainIsAway);
+  reader.mainWakes();
   constexpr uint32_t kTaps = 500;
   for (uint32_t serial = 1; serial <= kTaps; ++serial) session.tap(serial);
   // The main thread is away until the reader has read the taps.
