@@ -36,7 +36,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       document_(keysDocument_),
       host_({options.dataDir, options.resourceDirs, "fumblo-osk"}, queue_, document_),
       controller_(host_.controller()),
-      panel_(display, controller_.view(), host_.resources(), backend_->panelRole()),
+      panel_(display, queue_, controller_.view(), host_.resources(), backend_->panelRole()),
       input_(display, controller_.view(), [this] { return panel_.surface(); }),
       service_([this](bool on) { setVisible(on); }, [this] { return visible(); }),
       colourScheme_([this](bool dark) {

@@ -9,9 +9,10 @@ namespace {
 const wl_callback_listener kFrameListener{&PanelSurface::frameDone};
 }  // namespace
 
-PanelSurface::PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources,
-                           PanelRoleFactory role)
+PanelSurface::PanelSurface(WaylandDisplay& display, const MainQueue& clock, KeyboardView& view,
+                           const Resources& resources, PanelRoleFactory role)
     : display_(display),
+      clock_(clock),
       canvas_(view, resources, [this](const QRect& area) { damage(area); }),
       makeRole_(std::move(role)) {}
 
@@ -60,6 +61,7 @@ void PanelSurface::destroySurface() {
   wantsDraw_ = false;
   framesSent_ = 0;
   frameShown_ = false;
+  pacing_.reset();
   requested_ = 0;
 }
 
@@ -162,8 +164,10 @@ void PanelSurface::draw() {
   changed_ = QRegion();
   wl_surface_attach(surface_, buffer->buffer(), 0, 0);
   for (const QRect& rect : damaged) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
-  frame_ = wl_surface_frame(surface_);
-  wl_callback_add_listener(frame_, &kFrameListener, this);
+  if (pacing_.asksForCallback(clock_.now(), frameShown_)) {
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+  }
   wl_surface_commit(surface_);
   // Out at once: whoever learns of the frame may act on the panel next.
   display_.flush();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "paint/keyboard_canvas.h"
+#include "platform/main_queue.h"
+#include "wayland/frame_pacing.h"
 #include "wayland/panel_role.h"
 #include "wayland/shm_buffer.h"
 #include "wayland/wayland_display.h"
@@ -16,11 +18,12 @@ namespace fumblo {
 
 // The keyboard along the bottom of the screen (its role says how the
 // compositor places it), painted into shared-memory buffers at the output's
-// scale. Only what changed is repainted and sent, and never faster than the
-// compositor shows frames.
+// scale. Only what changed is repainted and sent, and frames close behind
+// each other never faster than the compositor shows them.
 class PanelSurface {
  public:
-  PanelSurface(WaylandDisplay& display, KeyboardView& view, const Resources& resources, PanelRoleFactory role);
+  PanelSurface(WaylandDisplay& display, const MainQueue& clock, KeyboardView& view, const Resources& resources,
+               PanelRoleFactory role);
   ~PanelSurface();
 
   // Paints the keyboard once off screen at the size it will most likely
@@ -66,11 +69,13 @@ class PanelSurface {
   void destroySurface();
 
   WaylandDisplay& display_;
+  const MainQueue& clock_;
   KeyboardCanvas canvas_;
   PanelRoleFactory makeRole_;
   wl_surface* surface_ = nullptr;
   std::unique_ptr<PanelRole> role_;
   wl_callback* frame_ = nullptr;
+  FramePacing pacing_;
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   // The buffer of the last frame, and what changed since it was drawn: a
   // buffer's other stale areas are copied from it rather than painted again.
