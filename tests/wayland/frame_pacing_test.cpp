@@ -18,19 +18,19 @@ struct Frame {
 
 TEST(FramePacingTest, OnlyFramesCloseBehindAnotherOrBeforeThePanelShowsAsk) {
   const std::vector<Frame> frames{
-      {10.000, false, true},   // the first frame: is the panel on screen?
-      {10.200, false, true},   // still not shown (KWin holds a panel back)
-      {10.500, true, false},   // a tap's press, alone
-      {10.580, true, false},   // its release, 80 ms later
-      {11.000, true, false},   // the next tap
-      {11.010, true, true},    // press and release handled together
-      {12.000, true, false},   // a drag starts
-      {12.016, true, true},    // and goes on at the screen's pace
-      {12.033, true, true},    //
-      {12.049, true, true},    //
-      {12.080, true, true},    // 31 ms behind: still one run
-      {12.112, true, false},   // 32 ms behind: a frame of its own
-      {12.200, true, false},   // the drag rested
+      {10.000, false, true},  // the first frame: is the panel on screen?
+      {10.200, false, true},  // still not shown (KWin holds a panel back)
+      {10.500, true, false},  // a tap's press, alone
+      {10.580, true, false},  // its release, 80 ms later
+      {11.000, true, false},  // the next tap
+      {11.010, true, true},   // press and release handled together
+      {12.000, true, false},  // a drag starts
+      {12.016, true, true},   // and goes on at the screen's pace
+      {12.033, true, true},   //
+      {12.049, true, true},   //
+      {12.080, true, true},   // 31 ms behind: still one run
+      {12.112, true, false},  // 32 ms behind: a frame of its own
+      {12.200, true, false},  // the drag rested
   };
   FramePacing pacing;
   for (const Frame& frame : frames) {
