@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What fumblo-osk costs on a headless phone compositor (phoc, 360 × 720
 # points at scale 2) typing into the GTK 4 print editor: time from a field's
-# activation to the panel's first frame, memory idle and with the report
-# open, and CPU per tap at a fast typist's pace (150 ms apart), with the
-# typed text checked exactly. Prints each figure beside its goal.
+# activation to the panel's first frame, and from the process's start to it
+# when a field has the focus as the keyboard starts, memory idle and with the
+# report open, and CPU per tap at a fast typist's pace (150 ms apart; every
+# thread's time on the CPU, from schedstat), with the typed text checked
+# exactly. Prints each figure beside its goal.
 # Usage: bench/osk_costs.sh [BUILD_DIR]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +17,9 @@ for tool in phoc gtk4-print-editor dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "osk_costs: $tool is missing (scripts/setup --test installs it)" >&2; exit 1; }
 done
 source tests/wayland/phone_compositor.sh
+source bench/measure.sh
 export GDK_BACKEND=wayland GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 mb() { awk -v k="$2" '$1 == k ":" { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 row() { printf '%-52s %10s   goal %s\n' "$1" "$2" "$3"; }
 
@@ -58,10 +60,10 @@ typed=0
 # type_rounds: types the rounds; sets per_tap (CPU ms per tap) and checks the text.
 type_rounds() {
   local before after i
-  before=$(cpu_ticks "$osk_pid")
+  before=$(cpu_ns "$osk_pid")
   for ((i = 0; i < rounds; ++i)); do drive key $keys SPACE --pace "$pace"; done
-  after=$(cpu_ticks "$osk_pid")
-  per_tap=$(awk -v t="$((after - before))" -v n="$taps" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }')
+  after=$(cpu_ns "$osk_pid")
+  per_tap=$(ms_per_tap "$((after - before))" "$taps")
   typed=$((typed + taps))
   expected+=$(for ((i = 0; i < rounds; ++i)); do printf '%s ' "$word"; done)
   await "the editor to hold exactly the taps typed (has '$(cat "$tmp/doc3.txt")')" holds_typed
@@ -100,9 +102,25 @@ drive tap 237 22
 drive sleep 1500
 report=$(mb "$osk_pid" VmRSS)
 
+# Started while a field has the focus (as at a session's start): the user
+# waits from the process's start, not from the activation it then gets.
+kill "$osk_pid"
+wait "$osk_pid" 2>/dev/null
+osk_gone() { ! bus GetVisible >/dev/null 2>&1; }
+await "fumblo-osk to end" osk_gone
+drive click 180 200
+started=$EPOCHREALTIME
+WAYLAND_DEBUG=client "$osk" --data "$tmp/data" --light 2>"$tmp/osk-start.log" &
+osk_pid=$!
+pids+=("$osk_pid")
+has_frame() { [ -n "$(first_frame_ms "$tmp/osk-start.log" "$started")" ]; }
+await "the first frame after a start" has_frame
+start_frame=$(first_frame_ms "$tmp/osk-start.log" "$started")
+
 echo "fumblo-osk on headless phoc (360 × 720 points at scale 2), GTK 4 print editor"
 row "first show after start: activation to first frame (ms)" "${frames[0]}" "≤ 50"
 row "shown again: activation to first frame (ms)" "${frames[1]} ${frames[2]}" "≤ 30 each"
+row "started with a field focused: process start to first frame (ms)" "$start_frame" "≤ 50"
 row "RSS idle, panel shown (MB)" "$idle" "≤ 40"
 row "RSS after $typed taps (MB)" "$typing" "≤ 40"
 row "RSS with the report open (MB)" "$report" "(no goal; measured)"

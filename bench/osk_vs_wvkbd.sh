@@ -19,6 +19,7 @@ for tool in phoc gtk4-print-editor dbus-daemon wvkbd-mobintl perf; do
 done
 phoc_output=720x1280
 source tests/wayland/phone_compositor.sh
+source bench/measure.sh
 rounds=${ROUNDS:-3}
 wvkbd_height=216  # points: four rows of 54
 panel_top=$((screen_height - wvkbd_height))
@@ -73,17 +74,8 @@ type_taps() {
     fi
   done
 }
-# CPU time of every thread of PID, in ns.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
 # Resident and proportional set size of PID, in MB.
 mem() { awk -v k="$2" '$1 == k ":" { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
-# Each thread of PID: its name and its CPU time in ns.
-thread_ns() {
-  local task
-  for task in /proc/"$1"/task/*; do
-    echo "$(tr ' ' _ <"$task/comm" 2>/dev/null) $(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
-  done
-}
 # cpu_per_tap WHO PID COUNT PACE: sets per_tap, ms of CPU per tap, and
 # by_thread, "name ms" per thread name.
 cpu_per_tap() {
@@ -116,16 +108,7 @@ stop() {
   kill "$kb_pid"
   wait "$kb_pid" 2>/dev/null
 }
-# The protocol log stamps each message with the wall clock's microseconds
-# modulo 2^32, in ms: ms from the start to the first commit of a buffer.
-first_frame_ms() {
-  awk -v t0="${started/./}" 'BEGIN { w = 4294967296; s = t0 % w }
-    /wl_surface@[0-9]+\.attach\(wl_buffer/ { attached = 1 }
-    attached && /wl_surface@[0-9]+\.commit\(\)/ {
-      match($0, /[0-9]+\.[0-9]+/); stamp = substr($0, RSTART, RLENGTH)
-      printf "%.1f", ((stamp * 1000 - s) % w + w) % w / 1000; exit }' "$tmp/$1.log"
-}
-has_frame() { [ -n "$(first_frame_ms "$1")" ]; }
+has_frame() { [ -n "$(first_frame_ms "$tmp/$1.log" "$started")" ]; }
 # A keyboard types once it shows; ours once the editor's field is its.
 ready() {
   if [ "$1" = osk ]; then
@@ -174,7 +157,7 @@ for ((round = 1; round <= rounds; ++round)); do
     # The first frame, from a start with the protocol logged.
     start "$who" debug
     await "$who's first frame" has_frame "$who"
-    add start "$who" "$(first_frame_ms "$who")"
+    add start "$who" "$(first_frame_ms "$tmp/$who.log" "$started")"
     stop
     [ "$who" = osk ] && await "fumblo-osk to hide" bash -c '! dbus-send --session --print-reply --dest=sm.puri.OSK0 /sm/puri/OSK0 sm.puri.OSK0.GetVisible >/dev/null 2>&1'
     # Then everything else from a plain start.

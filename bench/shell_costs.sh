@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the keyboard window and the plugin's panel cost on an X display (Xvfb
-# with openbox): CPU per tap, peak memory while typing, with the report open
+# with openbox): CPU per tap (taps 150 ms apart; every thread's time on the
+# CPU, from schedstat), peak memory while typing, with the report open
 # and after it closes (the window at 1 and at 3 pixels a point), the memory
 # the plugin adds to a Qt program and the time from a field's focus to the
 # panel's first frame. Prints each figure beside its goal.
@@ -16,30 +17,38 @@ work=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+# A window mapped before the window manager runs may stay unmapped: wait
+# until openbox manages the screen.
+for _ in $(seq 1 100); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
 export QT_QPA_PLATFORM=xcb
 taps=300
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+source bench/measure.sh
 kb() { awk -v k="$2" '$1 == k ":" { print $2 }' "/proc/$1/status"; }
 window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 settle() { xdotool sync >/dev/null 2>&1 || true; sleep "${1:-0.5}"; }
-ms_per_tap() { awk -v t="$1" -v n="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz * 1000 / n }'; }
 # tap X Y: one click, down and up.
 tap() { xdotool mousemove "$1" "$2" click 1; }
-# cpu_per_tap PID TAP_FUNCTION: CPU ticks of rounds of 60 taps (tap_at N taps
-# the Nth key), each into a field emptied first (a long line makes the
-# field's own layout and repaint the larger part of each tap).
-cpu_ticks_of_taps() {
-  local pid=$1 at=$2 ticks=0 before round i
+# cpu_ns_of_taps PID TAP_FUNCTION: CPU ns of rounds of 60 taps 150 ms apart
+# (tap_at N taps the Nth key), each into a field emptied first (a long line
+# makes the field's own layout and repaint the larger part of each tap).
+cpu_ns_of_taps() {
+  local pid=$1 at=$2 spent=0 before round i
   for ((round = 0; round < taps / 60; ++round)); do
     xdotool key ctrl+a BackSpace
     settle 0.3
-    before=$(cpu_ticks "$pid")
-    for ((i = 0; i < 60; ++i)); do "$at" "$i"; done
+    before=$(cpu_ns "$pid")
+    for ((i = 0; i < 60; ++i)); do
+      "$at" "$i"
+      sleep 0.15
+    done
     sleep 0.3
-    ticks=$((ticks + $(cpu_ticks "$pid") - before))
+    spent=$((spent + $(cpu_ns "$pid") - before))
   done
-  echo "$ticks"
+  echo "$spent"
 }
 
 # --- the keyboard window, at 1 and 3 pixels a point ---
@@ -57,9 +66,9 @@ window_costs() {
   local top=$((Y + HEIGHT - 236 * s))
   local row1=$((top + 92 * s)) row0=$((top + 34 * s))
   window_key() { tap $((X + (40 + ($1 * 37) % 310) * s)) $(( $1 % 2 ? row0 : row1 )); }
-  local ticks
-  ticks=$(cpu_ticks_of_taps $kbd window_key)
-  echo "keyboard window at scale $s, CPU per tap: $(ms_per_tap "$ticks" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
+  local spent
+  spent=$(cpu_ns_of_taps $kbd window_key)
+  echo "keyboard window at scale $s, CPU per tap: $(ms_per_tap "$spent" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
   echo "keyboard window at scale $s, peak RSS while typing: $(($(kb $kbd VmHWM) / 1024)) MB (goal <= 48 MB)"
   # The report: hold the mascot (right end of the space bar), slide to the report line, lift.
   xdotool mousemove $((X + 290 * s)) $((top + 208 * s)) mousedown 1
@@ -104,6 +113,6 @@ echo "plugin, memory added to a Qt program with the panel shown: $(((with_rss - 
 echo "plugin, field focus to the panel on screen: $(((shown - start) / 1000000)) ms (goal < 50 ms; includes xdotool's polling)"
 eval "$(xdotool getwindowgeometry --shell "$panel")"
 panel_key() { tap $((X + WIDTH * (5 + ($1 * 37) % 90) / 100)) $((Y + HEIGHT * ($1 % 2 ? 15 : 39) / 100)); }
-ticks=$(cpu_ticks_of_taps $with panel_key)
-echo "plugin panel, CPU per tap (panel and host field): $(ms_per_tap "$ticks" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
+spent=$(cpu_ns_of_taps $with panel_key)
+echo "plugin panel, CPU per tap (panel and host field): $(ms_per_tap "$spent" $((taps / 60 * 60))) ms (goal <= 1.5 ms)"
 kill $with; wait $with 2>/dev/null || true
