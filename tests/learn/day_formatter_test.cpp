@@ -13,10 +13,10 @@ TEST(DayFormatter, WritesTheDayOfTheZone) {
     Instant at;
     const char* key;
   };
-  for (const Case& c : {Case{"UTC", kNewYear2026, "2026-01-01"}, Case{"UTC", kNewYear2026 - 1, "2025-12-31"},
-                        Case{"America/New_York", kNewYear2026, "2025-12-31"},
-                        Case{"Asia/Seoul", kNewYear2026 - 9 * 3600, "2026-01-01"},
-                        Case{"Asia/Seoul", kNewYear2026 - 9 * 3600 - 1, "2025-12-31"}}) {
+  for (const Case& c :
+       {Case{"UTC", kNewYear2026, "2026-01-01"}, Case{"UTC", kNewYear2026 - 1, "2025-12-31"},
+        Case{"America/New_York", kNewYear2026, "2025-12-31"}, Case{"Asia/Seoul", kNewYear2026 - 9 * 3600, "2026-01-01"},
+        Case{"Asia/Seoul", kNewYear2026 - 9 * 3600 - 1, "2025-12-31"}}) {
     EXPECT_EQ(DayFormatter(c.zone).dayKey(c.at), c.key) << c.zone << " at " << c.at;
   }
 }
@@ -33,10 +33,28 @@ TEST(DayFormatter, ReadsOnlyDaysThatExist) {
   EXPECT_EQ(days.parse("2026-1-5"), days.parse("2026-01-05"));
   EXPECT_EQ(days.parse("999-3-5"), days.parse("0999-03-05"));
   // Only ASCII digits and dashes, nothing before or after them.
-  for (const char* key : {"", "2026", "2026-01", "2026-01-", "2026-01-01junk", "2026-01-01 ", " 2026-01-01",
-                          "2026- 01-01", "\uFF12\uFF10\uFF12\uFF16-01-01", "31/12/2025", "2026/01/01", "2025-02-29",
-                          "2026-02-30", "2026-13-01", "2026-00-10", "2026-01-00", "0000-01-01", "-2026-01-01",
-                          "+2026-01-01", "2026--1-01", "2026-+1-01", "99999999999-01-01"}) {
+  for (const char* key : {"",
+                          "2026",
+                          "2026-01",
+                          "2026-01-",
+                          "2026-01-01junk",
+                          "2026-01-01 ",
+                          " 2026-01-01",
+                          "2026- 01-01",
+                          "\uFF12\uFF10\uFF12\uFF16-01-01",
+                          "31/12/2025",
+                          "2026/01/01",
+                          "2025-02-29",
+                          "2026-02-30",
+                          "2026-13-01",
+                          "2026-00-10",
+                          "2026-01-00",
+                          "0000-01-01",
+                          "-2026-01-01",
+                          "+2026-01-01",
+                          "2026--1-01",
+                          "2026-+1-01",
+                          "99999999999-01-01"}) {
     EXPECT_FALSE(days.parse(key)) << "'" << key << "'";
     EXPECT_FALSE(days.calendarDaysFrom(key, kNewYear2026)) << "'" << key << "'";
   }
