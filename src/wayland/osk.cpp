@@ -95,7 +95,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
   }
   controller_.viewDidLoad();
   controller_.viewWillLayoutSubviews();
-  panel_.prepare(static_cast<int>(controller_.keyboardHeight()));
+  if (!options.showAtStart) panel_.prepare(static_cast<int>(controller_.keyboardHeight()));
   keys_.prepare();
 
   backend_->listen({[this](const FieldState& state) { fieldActivated(state); },
@@ -106,7 +106,12 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
                     [this] { panelAsked(); }});
   service_.publish();
   reclaimKwinField();
-  if (options.showAtStart) setVisible(true);
+  if (options.showAtStart) {
+    setVisible(true);
+    // The compositor places the panel while its fonts and pictures are made.
+    display_.flush();
+    panel_.prepare(static_cast<int>(controller_.keyboardHeight()));
+  }
 }
 
 Osk::~Osk() {

@@ -1,8 +1,10 @@
 #include "learn/day_formatter.h"
 
 #include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+
+#include <charconv>
+#include <cstdio>
 
 namespace fumblo {
 namespace {
@@ -14,42 +16,54 @@ icu::TimeZone* zoneFor(const std::optional<std::string>& id) {
   return icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(*id));
 }
 
+// Reads a number of ASCII digits at the front of text and steps past it.
+std::optional<int32_t> leadingNumber(std::string_view& text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() || text.front() == '-') return std::nullopt;
+  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return value;
+}
+
 }  // namespace
 
+// The calendar's fields are read and written as plain numbers: the fixed
+// key pattern needs no locale's date formats, whose data and number parsers
+// cost a program that starts far more than the calendar itself.
 DayFormatter::DayFormatter(std::optional<std::string> timeZoneId) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Locale posix("en_US_POSIX");
-  format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString("yyyy-MM-dd"), posix, status);
-  format_->adoptCalendar(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
-  format_->setLenient(false);
-  calendar_.reset(new icu::GregorianCalendar(zoneFor(timeZoneId), posix, status));
-  keyReader_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString("yyyy-MM-dd"), posix, status);
-  keyReader_->adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), posix, status));
-  keyReader_->setLenient(false);
+  calendar_ = std::make_unique<icu::GregorianCalendar>(zoneFor(timeZoneId), posix, status);
+  checker_ = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), posix, status);
   if (U_FAILURE(status)) {
-    format_.reset();
-    keyReader_.reset();
     calendar_.reset();
+    checker_.reset();
+    return;
   }
+  checker_->setLenient(false);
 }
 
 DayFormatter::~DayFormatter() = default;
 
 std::string DayFormatter::dayKey(Instant at) const {
-  if (!format_) return {};
+  if (!calendar_) return {};
   // The keyboard asks on every tap: the day last written answers until it ends.
   if (lastDay_ && lastDay_->from <= at && at < lastDay_->until) return lastDay_->key;
-  icu::UnicodeString text;
-  format_->format(static_cast<UDate>(at * kMillis), text);
-  std::string out;
-  text.toUTF8String(out);
+  UErrorCode status = U_ZERO_ERROR;
+  calendar_->setTime(static_cast<UDate>(at * kMillis), status);
+  const int32_t year = calendar_->get(UCAL_YEAR, status);
+  const int32_t month = calendar_->get(UCAL_MONTH, status);
+  const int32_t day = calendar_->get(UCAL_DATE, status);
+  if (U_FAILURE(status)) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month + 1),
+                static_cast<int>(day));
+  std::string out(text);
   lastDay_.reset();
-  const auto day = date(out);
   const auto from = parse(out);
-  if (day && from && calendar_) {
-    UErrorCode status = U_ZERO_ERROR;
+  if (from) {
     calendar_->clear();
-    calendar_->set(day->year, day->month, day->day + 1, 0, 0, 0);  // lenient: the next day's first instant
+    calendar_->set(year, month, day + 1, 0, 0, 0);  // lenient: the next day's first instant
     const UDate until = calendar_->getTime(status);
     if (U_SUCCESS(status) && *from <= at && at < until / kMillis) lastDay_ = Span{out, *from, until / kMillis};
   }
@@ -57,18 +71,25 @@ std::string DayFormatter::dayKey(Instant at) const {
 }
 
 std::optional<DayFormatter::Date> DayFormatter::date(const std::string& dayKey) const {
-  if (!keyReader_) return std::nullopt;
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(dayKey);
-  icu::ParsePosition position(0);
-  const UDate parsed = keyReader_->parse(text, position);
-  // The whole key must be consumed: "2026-01-01junk" is not a day.
-  if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+  if (!checker_) return std::nullopt;
+  // Digits, a dash, digits, a dash, digits, and nothing after them:
+  // "2026-01-01junk" is not a day.
+  std::string_view rest = dayKey;
+  const auto year = leadingNumber(rest);
+  if (!year || rest.empty() || rest.front() != '-') return std::nullopt;
+  rest.remove_prefix(1);
+  const auto month = leadingNumber(rest);
+  if (!month || rest.empty() || rest.front() != '-') return std::nullopt;
+  rest.remove_prefix(1);
+  const auto day = leadingNumber(rest);
+  if (!day || !rest.empty()) return std::nullopt;
+  // The strict calendar refuses a day that does not exist ("2026-02-30").
   UErrorCode status = U_ZERO_ERROR;
-  icu::Calendar& utc = *const_cast<icu::Calendar*>(keyReader_->getCalendar());
-  utc.setTime(parsed, status);
-  const Date out{utc.get(UCAL_YEAR, status), utc.get(UCAL_MONTH, status), utc.get(UCAL_DATE, status)};
+  checker_->clear();
+  checker_->set(*year, *month - 1, *day);
+  checker_->getTime(status);
   if (U_FAILURE(status)) return std::nullopt;
-  return out;
+  return Date{*year, *month - 1, *day};
 }
 
 std::optional<Instant> DayFormatter::parse(const std::string& dayKey) const {

@@ -10,7 +10,6 @@
 
 U_NAMESPACE_BEGIN
 class Calendar;
-class SimpleDateFormat;
 U_NAMESPACE_END
 
 namespace fumblo {
@@ -48,10 +47,12 @@ class DayFormatter {
   };
   std::optional<Date> date(const std::string& dayKey) const;
 
-  std::unique_ptr<icu::SimpleDateFormat> format_;
-  // Reads day keys on a zone without clock changes, where every day has a midnight.
-  std::unique_ptr<icu::SimpleDateFormat> keyReader_;
+  // The calendar in the formatter's zone, lenient: a day past a month's end
+  // is the next month's.
   std::unique_ptr<icu::Calendar> calendar_;
+  // A strict calendar on a zone without clock changes, where every day has a
+  // midnight: it tells whether a key names a day that exists.
+  std::unique_ptr<icu::Calendar> checker_;
   // The day dayKey wrote last and the instants it spans.
   struct Span {
     std::string key;
