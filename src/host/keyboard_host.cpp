@@ -16,9 +16,10 @@ KeyboardHost::KeyboardHost(const Options& options, QtMainQueue& queue, TextDocum
       program_(options.program),
       preferences_(options.dataDir, build::kKeyboardBundleId, build::kAppGroup),
       feedback_(makeSystemFeedback(options.program)),
+      heldFeedback_(options.feedbackAfterFrames ? std::make_unique<HeldFeedback>(*feedback_) : nullptr),
       resources_(options.resourceDirs),
       controller_(std::make_unique<KeyboardViewController>(
-          KeyboardServices{queue_, document, preferences_, *feedback_, resources_})) {
+          KeyboardServices{queue_, document, preferences_, heldFeedback_ ? *heldFeedback_ : *feedback_, resources_})) {
   ThemeFont::registerOnce(
       [this] { return resources_.fontPath(ThemeFont::kResourceName, ThemeFont::kResourceExtension); },
       [](const std::filesystem::path& file) {

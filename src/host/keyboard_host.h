@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "feedback/held_feedback.h"
 #include "input/keyboard_view_controller.h"
 #include "paint/report_canvas.h"
 #include "paint/report_look.h"
@@ -29,6 +30,9 @@ class KeyboardHost {
     std::vector<std::filesystem::path> resourceDirs;
     // The program's name, in what it tells and to the feedback service.
     std::string program;
+    // The clicks and vibrations wait for releaseFeedback(): a shell that
+    // draws its frames itself sends the pressed key's frame first.
+    bool feedbackAfterFrames = false;
   };
 
   // Where a shell shows the report screen.
@@ -63,6 +67,11 @@ class KeyboardHost {
   void disappear();
   bool shown() const { return shown_; }
 
+  // Plays the feedback held since the last call (with feedbackAfterFrames).
+  void releaseFeedback() {
+    if (heldFeedback_) heldFeedback_->release();
+  }
+
   void setReportSurface(ReportSurface surface) { reportSurface_ = std::move(surface); }
   // Opens the report screen once the controller shows it (where canOpen:
   // the shell has somewhere to show it), closes it once it no longer does.
@@ -76,6 +85,7 @@ class KeyboardHost {
   std::string program_;
   SqlitePreferences preferences_;
   std::unique_ptr<Feedback> feedback_;
+  std::unique_ptr<HeldFeedback> heldFeedback_;
   DirectoryResources resources_;
   std::unique_ptr<KeyboardViewController> controller_;
   bool shown_ = false;

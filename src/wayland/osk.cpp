@@ -34,7 +34,7 @@ Osk::Osk(WaylandDisplay& display, const Options& options)
       fieldDocument_(*backend_, keys_, queue_),
       keysDocument_(keys_, queue_),
       document_(keysDocument_),
-      host_({options.dataDir, options.resourceDirs, "fumblo-osk"}, queue_, document_),
+      host_({options.dataDir, options.resourceDirs, "fumblo-osk", true}, queue_, document_),
       controller_(host_.controller()),
       panel_(display, queue_, controller_.view(), host_.resources(), backend_->panelRole()),
       input_(display, controller_.view(), [this] { return panel_.surface(); }),
@@ -168,6 +168,9 @@ void Osk::sync() {
   host_.syncReport(panel_.shown());
   if (panel_.shown()) panel_.show(static_cast<int>(controller_.keyboardHeight()));
   panel_.sync();
+  // A key-down's click and vibration go once its frame is out (or waits
+  // for the compositor's turn): the frame goes to the screen first.
+  host_.releaseFeedback();
 }
 
 void Osk::fieldActivated(const FieldState& state) {
