@@ -1,5 +1,7 @@
 #include "paint/keyboard_canvas.h"
 
+#include "paint/pixel_copy.h"
+
 namespace fumblo {
 
 KeyboardCanvas::KeyboardCanvas(KeyboardView& view, const Resources& resources,
@@ -22,13 +24,38 @@ void KeyboardCanvas::sync() {
   view_.clearDirty();
 }
 
-void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
+void KeyboardCanvas::begin(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(scale_, scale_);
+}
+
+void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
+  begin(p);
   const QRectF dirty(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_);
   painter_.paintKeyboard(p, view_, dirty);
+}
+
+void KeyboardCanvas::paintFrame(QImage& target, const QImage& front, const FramePlan& plan) {
+  copyPixels(front, target, plan.copy);
+  const PictureChanges& changes = plan.changes;
+  if (changes.all().isEmpty()) return;
+  QPainter p(&target);
+  for (const QRect& rect : changes.keys) {
+    p.save();
+    p.setClipRect(rect);
+    paint(p, rect);
+    p.restore();
+  }
+  // Elsewhere the keys are as the copy left them: only the new popups go over.
+  for (const QRect& rect : changes.newPopups.subtracted(changes.keys)) {
+    p.save();
+    p.setClipRect(rect);
+    begin(p);
+    painter_.paintPopups(p, view_, changes.firstNewPopup);
+    p.restore();
+  }
 }
 
 }  // namespace fumblo

@@ -169,6 +169,35 @@ void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
   p.restore();
 }
 
+// The device pixels an area in points covers, its edges rounded to whole
+// pixels: a clip or a fill with an edge inside a pixel is smoothed (the
+// painter antialiases) and blends that row or column in part, so that an
+// area repainted would not match the same area painted whole.
+QRect devicePixels(const QPainter& p, const QRectF& area) {
+  const QRectF device = p.deviceTransform().mapRect(area);
+  const int left = static_cast<int>(std::lround(device.left())), top = static_cast<int>(std::lround(device.top()));
+  return {left, top, static_cast<int>(std::lround(device.right())) - left,
+          static_cast<int>(std::lround(device.bottom())) - top};
+}
+
+// Runs draw with the painter in plain device pixels (see drawAtPixel).
+template <typename Draw>
+void inDevicePixels(QPainter& p, const Draw& draw) {
+  const QTransform world = p.worldTransform();
+  const bool view = p.viewTransformEnabled();
+  p.setViewTransformEnabled(false);
+  p.setWorldTransform((world.inverted() * p.deviceTransform()).inverted());
+  draw();
+  p.setWorldTransform(world);
+  p.setViewTransformEnabled(view);
+}
+
+// Narrows the clip to the whole device pixels of an area in points.
+void clipToPixels(QPainter& p, const QRectF& area) {
+  const QRect pixels = devicePixels(p, area);
+  inDevicePixels(p, [&] { p.setClipRect(pixels, Qt::IntersectClip); });
+}
+
 // Draws an image made for frame at the device's size: where the painter only
 // scales and moves, as a straight copy of pixels onto whole device pixels
 // (the fast path); otherwise scaled into the frame.
@@ -560,7 +589,9 @@ void SurfacePainter::paintMenu(QPainter& p, const ThemeMenuView& menu) const {
     if (chip.previewExists) {
       p.save();
       const QRectF picture = toQRect(chip.picture).translated(box.topLeft());
-      p.setClipPath(rounded(picture, 6));
+      // Within what is being repainted: a clip of its own would let the
+      // preview blend again over pixels that already show it.
+      p.setClipPath(rounded(picture, 6), Qt::IntersectClip);
       paintPicture(p, chip.preview, picture, Fit::fill);
       p.restore();
     }
@@ -587,13 +618,26 @@ void SurfacePainter::paintToast(QPainter& p, const ToastLook& t) const {
   p.restore();
 }
 
+void SurfacePainter::paintPopups(QPainter& p, const KeyboardView& view, size_t first) const {
+  size_t index = 0;
+  for (const auto& [touch, popup] : view.popups()) {
+    if (index++ >= first) paintCachedPopup(p, popup);
+  }
+}
+
 void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
   const Size size = view.size();
-  if (dirty) p.setClipRect(*dirty);
-  p.fillRect(dirty.value_or(QRectF(0, 0, size.width, size.height)), toQColor(view.background()));
+  const QRect pixels = devicePixels(p, dirty.value_or(QRectF(0, 0, size.width, size.height)));
+  inDevicePixels(p, [&] {
+    if (dirty) p.setClipRect(pixels, Qt::IntersectClip);
+    p.fillRect(pixels, toQColor(view.background()));
+  });
   if (const auto picture = view.backgroundPicture()) {
     p.save();
-    p.setClipRect(QRectF(0, 0, size.width, size.height));
+    // Intersected, never replaced: the picture is translucent, and blended
+    // again over what lies outside the repainted area it would darken there
+    // with every repaint.
+    clipToPixels(p, QRectF(0, 0, size.width, size.height));
     paintPicture(p, *picture, QRectF(0, 0, size.width, size.height), Fit::fill);
     p.restore();
   }
@@ -610,7 +654,7 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
     paintCapContent(p, look);
     p.restore();
   }
-  for (const auto& [touch, popup] : view.popups()) paintCachedPopup(p, popup);
+  paintPopups(p, view);
   if (view.menu().onScreen()) paintMenu(p, view.menu());
   if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
 }

@@ -33,6 +33,8 @@ class SurfacePainter {
   // What is written or pictured on the face: label, hint, icon, sticker, sprinkle.
   void paintCapContent(QPainter& p, const CapLook& look) const;
   void paintPopup(QPainter& p, const PopupLook& look) const;
+  // The view's popups from the first-th on, as paintKeyboard paints them.
+  void paintPopups(QPainter& p, const KeyboardView& view, size_t first = 0) const;
   void paintMenu(QPainter& p, const ThemeMenuView& menu) const;
   void paintToast(QPainter& p, const ToastLook& look) const;
 
