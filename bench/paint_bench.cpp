@@ -123,6 +123,7 @@ void BM_PanelTap(benchmark::State& state) {
   // arg 1 of two, they are flushed before each tap (not timed).
   std::vector<char> other(64 << 20);
   size_t i = 0;
+  double down = 0;
   for (auto _ : state) {
     if (state.range(1) == 1) {
       for (size_t b = 0; b < other.size(); b += 64) other[b] = static_cast<char>(other[b] + 1);
@@ -131,10 +132,14 @@ void BM_PanelTap(benchmark::State& state) {
     const Point at = letters[i++ % letters.size()];
     view.touchesBegan({{1, at}});
     frame();
+    const auto shown = std::chrono::steady_clock::now();
     view.touchesEnded({{1, at}});
     frame();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    down += std::chrono::duration<double, std::micro>(shown - start).count();
   }
+  // The key-down half: what a press waits for before its frame.
+  state.counters["down_us"] = benchmark::Counter(down / static_cast<double>(state.iterations()));
   state.SetLabel(std::string(state.range(0) == 1 ? "from pictures" : "older way") +
                  (state.range(1) == 1 ? ", cold caches" : ""));
 }

@@ -31,10 +31,13 @@ void KeyboardCanvas::begin(QPainter& p) const {
   p.scale(scale_, scale_);
 }
 
+QRectF KeyboardCanvas::toPoints(const QRect& pixels) const {
+  return {pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_};
+}
+
 void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
   begin(p);
-  const QRectF dirty(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_);
-  painter_.paintKeyboard(p, view_, dirty);
+  painter_.paintKeyboard(p, view_, toPoints(pixels));
 }
 
 void KeyboardCanvas::paintFrame(QImage& target, const QImage& front, const FramePlan& plan) {
@@ -42,6 +45,21 @@ void KeyboardCanvas::paintFrame(QImage& target, const QImage& front, const Frame
   const PictureChanges& changes = plan.changes;
   if (changes.all().isEmpty()) return;
   QPainter p(&target);
+  if (changes.firstNewPopup == 0) {
+    // No popup of the old picture is kept: the caps where they changed,
+    // then every popup once over them and over the rest.
+    for (const QRect& rect : changes.keys) {
+      p.save();
+      p.setClipRect(rect);
+      begin(p);
+      painter_.paintKeys(p, view_, toPoints(rect));
+      p.restore();
+    }
+    p.setClipRegion(changes.all());
+    begin(p);
+    painter_.paintPopups(p, view_);
+    return;
+  }
   for (const QRect& rect : changes.keys) {
     p.save();
     p.setClipRect(rect);
@@ -49,13 +67,9 @@ void KeyboardCanvas::paintFrame(QImage& target, const QImage& front, const Frame
     p.restore();
   }
   // Elsewhere the keys are as the copy left them: only the new popups go over.
-  for (const QRect& rect : changes.newPopups.subtracted(changes.keys)) {
-    p.save();
-    p.setClipRect(rect);
-    begin(p);
-    painter_.paintPopups(p, view_, changes.firstNewPopup);
-    p.restore();
-  }
+  p.setClipRegion(changes.newPopups.subtracted(changes.keys));
+  begin(p);
+  painter_.paintPopups(p, view_, changes.firstNewPopup);
 }
 
 }  // namespace fumblo

@@ -38,6 +38,7 @@ class KeyboardCanvas {
 
  private:
   void begin(QPainter& painter) const;
+  QRectF toPoints(const QRect& pixels) const;
 
   KeyboardView& view_;
   SurfacePainter painter_;

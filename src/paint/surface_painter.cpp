@@ -627,6 +627,13 @@ void SurfacePainter::paintPopups(QPainter& p, const KeyboardView& view, size_t f
 }
 
 void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
+  paintKeys(p, view, dirty);
+  paintPopups(p, view);
+  if (view.menu().onScreen()) paintMenu(p, view.menu());
+  if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
+}
+
+void SurfacePainter::paintKeys(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
   const Size size = view.size();
   const QRect pixels = devicePixels(p, dirty.value_or(QRectF(0, 0, size.width, size.height)));
   inDevicePixels(p, [&] {
@@ -657,9 +664,6 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
     paintCapContent(p, look);
     p.setWorldTransform(world);
   }
-  paintPopups(p, view);
-  if (view.menu().onScreen()) paintMenu(p, view.menu());
-  if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
 }
 
 }  // namespace fumblo

@@ -27,6 +27,8 @@ class SurfacePainter {
 
   // Paints the keyboard, or only what lies in dirty (points) when given.
   void paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
+  // The background and the caps alone, without popups, menu or banner.
+  void paintKeys(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
   void paintCap(QPainter& p, const CapLook& look) const;
   // The cap's shape, shading and shadows, without what is written on it.
   void paintCapBody(QPainter& p, const CapLook& look) const;
