@@ -1,5 +1,7 @@
 #include "paint/keyboard_canvas.h"
 
+#include "paint/pixel_copy.h"
+
 namespace fumblo {
 
 KeyboardCanvas::KeyboardCanvas(KeyboardView& view, const Resources& resources,
@@ -22,13 +24,52 @@ void KeyboardCanvas::sync() {
   view_.clearDirty();
 }
 
-void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
+void KeyboardCanvas::begin(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(scale_, scale_);
-  const QRectF dirty(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_);
-  painter_.paintKeyboard(p, view_, dirty);
+}
+
+QRectF KeyboardCanvas::toPoints(const QRect& pixels) const {
+  return {pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_, pixels.height() / scale_};
+}
+
+void KeyboardCanvas::paint(QPainter& p, const QRect& pixels) {
+  begin(p);
+  painter_.paintKeyboard(p, view_, toPoints(pixels));
+}
+
+void KeyboardCanvas::paintFrame(QImage& target, const QImage& front, const FramePlan& plan) {
+  copyPixels(front, target, plan.copy);
+  const PictureChanges& changes = plan.changes;
+  if (changes.all().isEmpty()) return;
+  QPainter p(&target);
+  if (changes.firstNewPopup == 0) {
+    // No popup of the old picture is kept: the caps where they changed,
+    // then every popup once over them and over the rest.
+    for (const QRect& rect : changes.keys) {
+      p.save();
+      p.setClipRect(rect);
+      begin(p);
+      painter_.paintKeys(p, view_, toPoints(rect));
+      p.restore();
+    }
+    p.setClipRegion(changes.all());
+    begin(p);
+    painter_.paintPopups(p, view_);
+    return;
+  }
+  for (const QRect& rect : changes.keys) {
+    p.save();
+    p.setClipRect(rect);
+    paint(p, rect);
+    p.restore();
+  }
+  // Elsewhere the keys are as the copy left them: only the new popups go over.
+  p.setClipRegion(changes.newPopups.subtracted(changes.keys));
+  begin(p);
+  painter_.paintPopups(p, view_, changes.firstNewPopup);
 }
 
 }  // namespace fumblo

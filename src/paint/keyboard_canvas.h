@@ -4,6 +4,7 @@
 #include <QRect>
 #include <functional>
 
+#include "paint/keyboard_picture.h"
 #include "paint/surface_painter.h"
 #include "surface/keyboard_view.h"
 
@@ -28,7 +29,17 @@ class KeyboardCanvas {
   void sync();
   void paint(QPainter& painter, const QRect& pixels);
 
+  // What the view shows now, to be kept beside a buffer painted with it;
+  // none while it shows what a picture does not record.
+  std::optional<KeyboardPicture> picture() const { return pictureOf(view_, scale_); }
+  // Carries out a plan on a buffer (see planFrame): copies from the buffer
+  // on screen, paints the keys where they changed and blends new popups.
+  void paintFrame(QImage& target, const QImage& front, const FramePlan& plan);
+
  private:
+  void begin(QPainter& painter) const;
+  QRectF toPoints(const QRect& pixels) const;
+
   KeyboardView& view_;
   SurfacePainter painter_;
   std::function<void(const QRect&)> repaint_;

@@ -147,26 +147,54 @@ DeviceSpot deviceSpot(const QPainter& p, QPointF point) {
   return {pixel, QPointF(std::round((at.x() - pixel.x()) * 4) / 4, std::round((at.y() - pixel.y()) * 4) / 4)};
 }
 
-// Copies an image onto the device with its top left at a device pixel.
-// The device transform is more than the painter's own transform: it also
-// holds where a child widget sits in its window and the device pixel ratio.
-// Undoing exactly that rest leaves plain device pixels, wherever the widget is.
 // Qt's raster engine hands a blend of about 96 rows or more to its thread
 // pool in parts and waits for them; for an image the size of a key that
 // hand-off costs more than the blend (on a phone, several times over), so
 // images are blended in bands below that.
 constexpr int kBlendBand = 64;
 
-void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
-  p.save();
+// Runs draw with the painter in plain device pixels. The device transform
+// is more than the painter's own transform: it also holds where a child
+// widget sits in its window and the device pixel ratio. Undoing exactly
+// that rest leaves plain device pixels, wherever the widget is. The
+// transform is put back as it was, rather than with save() and restore(),
+// which copy the painter's whole state.
+template <typename Draw>
+void inDevicePixels(QPainter& p, const Draw& draw) {
+  const QTransform world = p.worldTransform();
+  const bool view = p.viewTransformEnabled();
   p.setViewTransformEnabled(false);
-  const QTransform beyondPainter = p.worldTransform().inverted() * p.deviceTransform();
-  p.setWorldTransform(beyondPainter.inverted());  // device pixels from here
-  for (int top = 0; top < image.height(); top += kBlendBand) {
-    const int rows = std::min(kBlendBand, image.height() - top);
-    p.drawImage(QPoint(pixel.x(), pixel.y() + top), image, QRect(0, top, image.width(), rows));
-  }
-  p.restore();
+  p.setWorldTransform((world.inverted() * p.deviceTransform()).inverted());
+  draw();
+  p.setWorldTransform(world);
+  p.setViewTransformEnabled(view);
+}
+
+// Copies an image onto the device with its top left at a device pixel.
+void drawAtPixel(QPainter& p, QPoint pixel, const QImage& image) {
+  inDevicePixels(p, [&] {
+    for (int top = 0; top < image.height(); top += kBlendBand) {
+      const int rows = std::min(kBlendBand, image.height() - top);
+      p.drawImage(QPoint(pixel.x(), pixel.y() + top), image, QRect(0, top, image.width(), rows));
+    }
+  });
+}
+
+// The device pixels an area in points covers, its edges rounded to whole
+// pixels: a clip or a fill with an edge inside a pixel is smoothed (the
+// painter antialiases) and blends that row or column in part, so that an
+// area repainted would not match the same area painted whole.
+QRect devicePixels(const QPainter& p, const QRectF& area) {
+  const QRectF device = p.deviceTransform().mapRect(area);
+  const int left = static_cast<int>(std::lround(device.left())), top = static_cast<int>(std::lround(device.top()));
+  return {left, top, static_cast<int>(std::lround(device.right())) - left,
+          static_cast<int>(std::lround(device.bottom())) - top};
+}
+
+// Narrows the clip to the whole device pixels of an area in points.
+void clipToPixels(QPainter& p, const QRectF& area) {
+  const QRect pixels = devicePixels(p, area);
+  inDevicePixels(p, [&] { p.setClipRect(pixels, Qt::IntersectClip); });
 }
 
 // Draws an image made for frame at the device's size: where the painter only
@@ -360,9 +388,11 @@ QFont SurfacePainter::fontFor(const TextLook& text, QFont::Weight weight, const 
 
 void SurfacePainter::drawText(QPainter& p, const TextLook& text, QFont::Weight weight, const QString& family,
                               int dpi) const {
+  p.save();
   p.setFont(fontFor(text, weight, family, dpi, p.device()));
   p.setPen(toQColor(text.color));
   p.drawText(toQRect(text.frame), alignmentOf(text), QString::fromStdString(text.text));
+  p.restore();
 }
 
 void SurfacePainter::paintCap(QPainter& p, const CapLook& c) const {
@@ -560,7 +590,9 @@ void SurfacePainter::paintMenu(QPainter& p, const ThemeMenuView& menu) const {
     if (chip.previewExists) {
       p.save();
       const QRectF picture = toQRect(chip.picture).translated(box.topLeft());
-      p.setClipPath(rounded(picture, 6));
+      // Within what is being repainted: a clip of its own would let the
+      // preview blend again over pixels that already show it.
+      p.setClipPath(rounded(picture, 6), Qt::IntersectClip);
       paintPicture(p, chip.preview, picture, Fit::fill);
       p.restore();
     }
@@ -587,13 +619,33 @@ void SurfacePainter::paintToast(QPainter& p, const ToastLook& t) const {
   p.restore();
 }
 
+void SurfacePainter::paintPopups(QPainter& p, const KeyboardView& view, size_t first) const {
+  size_t index = 0;
+  for (const auto& [touch, popup] : view.popups()) {
+    if (index++ >= first) paintCachedPopup(p, popup);
+  }
+}
+
 void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
+  paintKeys(p, view, dirty);
+  paintPopups(p, view);
+  if (view.menu().onScreen()) paintMenu(p, view.menu());
+  if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
+}
+
+void SurfacePainter::paintKeys(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty) const {
   const Size size = view.size();
-  if (dirty) p.setClipRect(*dirty);
-  p.fillRect(dirty.value_or(QRectF(0, 0, size.width, size.height)), toQColor(view.background()));
+  const QRect pixels = devicePixels(p, dirty.value_or(QRectF(0, 0, size.width, size.height)));
+  inDevicePixels(p, [&] {
+    if (dirty) p.setClipRect(pixels, Qt::IntersectClip);
+    p.fillRect(pixels, toQColor(view.background()));
+  });
   if (const auto picture = view.backgroundPicture()) {
     p.save();
-    p.setClipRect(QRectF(0, 0, size.width, size.height));
+    // Intersected, never replaced: the picture is translucent, and blended
+    // again over what lies outside the repainted area it would darken there
+    // with every repaint.
+    clipToPixels(p, QRectF(0, 0, size.width, size.height));
     paintPicture(p, *picture, QRectF(0, 0, size.width, size.height), Fit::fill);
     p.restore();
   }
@@ -605,14 +657,13 @@ void SurfacePainter::paintKeyboard(QPainter& p, const KeyboardView& view, std::o
     }
     const CapLook look = view.capLookAt(i);
     paintCachedBody(p, view, i, look);
-    p.save();
+    // Only the transform changes here: put back, it costs no copy of the
+    // painter's state as save() and restore() do.
+    const QTransform world = p.worldTransform();
     p.translate(f.x, f.y);
     paintCapContent(p, look);
-    p.restore();
+    p.setWorldTransform(world);
   }
-  for (const auto& [touch, popup] : view.popups()) paintCachedPopup(p, popup);
-  if (view.menu().onScreen()) paintMenu(p, view.menu());
-  if (view.toast().onScreen()) paintToast(p, view.toast().look(view.appearance()));
 }
 
 }  // namespace fumblo

@@ -27,12 +27,16 @@ class SurfacePainter {
 
   // Paints the keyboard, or only what lies in dirty (points) when given.
   void paintKeyboard(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
+  // The background and the caps alone, without popups, menu or banner.
+  void paintKeys(QPainter& p, const KeyboardView& view, std::optional<QRectF> dirty = std::nullopt) const;
   void paintCap(QPainter& p, const CapLook& look) const;
   // The cap's shape, shading and shadows, without what is written on it.
   void paintCapBody(QPainter& p, const CapLook& look) const;
   // What is written or pictured on the face: label, hint, icon, sticker, sprinkle.
   void paintCapContent(QPainter& p, const CapLook& look) const;
   void paintPopup(QPainter& p, const PopupLook& look) const;
+  // The view's popups from the first-th on, as paintKeyboard paints them.
+  void paintPopups(QPainter& p, const KeyboardView& view, size_t first = 0) const;
   void paintMenu(QPainter& p, const ThemeMenuView& menu) const;
   void paintToast(QPainter& p, const ToastLook& look) const;
 

@@ -105,17 +105,14 @@ void PanelSurface::repaintAll() { damage({}); }
 void PanelSurface::damage(const QRect& pixels) {
   if (!configured_) return;
   const QRect all(0, 0, width_ * scale_, height_ * scale_);
-  const QRect area = pixels.isEmpty() ? all : pixels.intersected(all);
-  for (auto& buffer : buffers_) buffer->stale() += area;
-  changed_ += area;
+  frames_.changed(pixels.isEmpty() ? all : pixels.intersected(all));
   wantsDraw_ = true;
   if (!frame_) draw();
 }
 
 void PanelSurface::dropBuffers() {
   buffers_.clear();
-  front_ = nullptr;
-  changed_ = QRegion();
+  frames_.forget();
 }
 
 ShmBuffer* PanelSurface::freeBuffer() {
@@ -131,37 +128,8 @@ void PanelSurface::draw() {
   if (!surface_ || !configured_ || width_ <= 0 || height_ <= 0) return;
   wantsDraw_ = false;
   ShmBuffer* buffer = freeBuffer();
-  const QRegion stale = buffer->stale();
-  // What this buffer lacks but the last frame already shows is copied from
-  // it; only what changed since is painted.
-  const bool copies = front_ && front_ != buffer;
-  const QRegion painted = copies ? stale.intersected(changed_) : stale;
-  {
-    QPainter painter(&buffer->image());
-    if (copies) {
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      for (const QRect& rect : stale.subtracted(changed_)) painter.drawImage(rect.topLeft(), front_->image(), rect);
-      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    for (const QRect& rect : painted) {
-      painter.save();
-      painter.setClipRect(rect);
-      canvas_.paint(painter, rect);
-      painter.restore();
-      if (overlay_) {
-        painter.save();
-        painter.setClipRect(rect);
-        overlay_(painter, rect);
-        painter.restore();
-      }
-    }
-  }
-  // The compositor is told what changed since the frame it shows.
-  const QRegion damaged = front_ ? changed_ : stale;
-  buffer->stale() = QRegion();
+  const QRegion damaged = frames_.paint(buffer->image(), overlay_);
   buffer->setBusy();
-  front_ = buffer;
-  changed_ = QRegion();
   wl_surface_attach(surface_, buffer->buffer(), 0, 0);
   for (const QRect& rect : damaged) wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
   if (pacing_.asksForCallback(clock_.now(), frameShown_)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "paint/frame_painter.h"
 #include "paint/keyboard_canvas.h"
 #include "platform/main_queue.h"
 #include "wayland/frame_pacing.h"
@@ -71,16 +72,13 @@ class PanelSurface {
   WaylandDisplay& display_;
   const MainQueue& clock_;
   KeyboardCanvas canvas_;
+  FramePainter frames_{canvas_};
   PanelRoleFactory makeRole_;
   wl_surface* surface_ = nullptr;
   std::unique_ptr<PanelRole> role_;
   wl_callback* frame_ = nullptr;
   FramePacing pacing_;
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
-  // The buffer of the last frame, and what changed since it was drawn: a
-  // buffer's other stale areas are copied from it rather than painted again.
-  ShmBuffer* front_ = nullptr;
-  QRegion changed_;
   std::function<void(QPainter&, const QRect&)> overlay_;
   int width_ = 0, height_ = 0;  // points, as configured
   int requested_ = 0;           // the height asked for, in points

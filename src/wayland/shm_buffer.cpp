@@ -30,7 +30,6 @@ ShmBuffer::ShmBuffer(wl_shm* shm, QSize pixels) {
   // ARGB8888 in little-endian memory is Qt's premultiplied ARGB32.
   image_ = QImage(static_cast<uchar*>(memory_), pixels.width(), pixels.height(), stride,
                   QImage::Format_ARGB32_Premultiplied);
-  stale_ = QRegion(QRect(QPoint(0, 0), pixels));
 }
 
 ShmBuffer::~ShmBuffer() {

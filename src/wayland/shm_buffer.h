@@ -3,7 +3,6 @@
 #include <wayland-client.h>
 
 #include <QImage>
-#include <QRegion>
 #include <QSize>
 
 namespace fumblo {
@@ -24,8 +23,6 @@ class ShmBuffer {
   QSize size() const { return image_.size(); }
   bool busy() const { return busy_; }
   void setBusy() { busy_ = true; }
-  // What changed on screen since this buffer was last painted.
-  QRegion& stale() { return stale_; }
 
  private:
   static void released(void* data, wl_buffer* buffer);
@@ -35,7 +32,6 @@ class ShmBuffer {
   void* memory_ = nullptr;
   size_t bytes_ = 0;
   QImage image_;
-  QRegion stale_;
   bool busy_ = false;
 };
 

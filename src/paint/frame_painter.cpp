@@ -1,0 +1,64 @@
+#include "paint/frame_painter.h"
+
+#include <QPainter>
+
+#include "paint/pixel_copy.h"
+
+namespace fumblo {
+
+void FramePainter::changed(const QRect& area) {
+  for (auto& [image, buffer] : buffers_) buffer.stale += area;
+  changed_ += area;
+}
+
+void FramePainter::forget() {
+  buffers_.clear();
+  front_ = nullptr;
+  changed_ = QRegion();
+}
+
+void FramePainter::paintStale(QImage& image, const QRegion& stale, const Overlay& overlay) {
+  // What this buffer lacks but the last frame already shows is copied from
+  // it; only what changed since is painted.
+  const bool copies = front_ && front_ != &image;
+  if (copies) copyPixels(*front_, image, stale.subtracted(changed_));
+  QPainter painter(&image);
+  for (const QRect& rect : copies ? stale.intersected(changed_) : stale) {
+    painter.save();
+    painter.setClipRect(rect);
+    canvas_.paint(painter, rect);
+    painter.restore();
+    if (overlay) {
+      painter.save();
+      painter.setClipRect(rect);
+      overlay(painter, rect);
+      painter.restore();
+    }
+  }
+}
+
+QRegion FramePainter::paint(QImage& image, const Overlay& overlay) {
+  Buffer& buffer = buffers_.try_emplace(&image, Buffer{QRegion(image.rect()), std::nullopt}).first->second;
+  // Under the report screen the pixels are more than the keyboard's picture.
+  std::optional<KeyboardPicture> now = usesPictures_ && !overlay ? canvas_.picture() : std::nullopt;
+  std::optional<FramePlan> plan;
+  const auto front = buffers_.find(front_);
+  if (now && front != buffers_.end() && front->second.shows) {
+    plan = planFrame(buffer.shows ? &*buffer.shows : nullptr, *front->second.shows, buffer.stale, *now);
+  }
+  if (plan) {
+    canvas_.paintFrame(image, *front_, *plan);
+    ++fromPictures_;
+  } else {
+    paintStale(image, buffer.stale, overlay);
+  }
+  // The compositor is told what changed since the frame it shows.
+  const QRegion damaged = front_ ? changed_ : buffer.stale;
+  buffer.stale = QRegion();
+  buffer.shows = std::move(now);
+  front_ = &image;
+  changed_ = QRegion();
+  return damaged;
+}
+
+}  // namespace fumblo
