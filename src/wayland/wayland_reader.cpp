@@ -91,33 +91,38 @@ void WaylandReader::mainWakes() {
 }
 
 void WaylandReader::readEveryBatch() {
-  pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
   for (;;) {
-    if (wl_display_prepare_read_queue(display_, idle_) != 0) {
-      // Nothing belongs to the idle queue; only a broken display refuses.
-      failed_ = true;
-      wake();
-      return;
-    }
-    if (!await(watched, 2, -1)) {
-      wl_display_cancel_read(display_);
-      failed_ = true;
-      wake();
-      return;
-    }
-    if (watched[1].revents) {
-      wl_display_cancel_read(display_);
-      return;
-    }
-    if (watched[0].revents == 0) {
-      wl_display_cancel_read(display_);
-      continue;
-    }
-    const bool read = wl_display_read_events(display_) == 0;
-    if (!read) failed_ = true;
-    wake();
-    if (!read) return;
+    const Read read = readOnce(-1);
+    if (read == Read::stop || read == Read::failed) return;
   }
+}
+
+WaylandReader::Read WaylandReader::readOnce(int timeoutMs) {
+  pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
+  if (wl_display_prepare_read_queue(display_, idle_) != 0) {
+    // Nothing belongs to the idle queue; only a broken display refuses.
+    failed_ = true;
+    wake();
+    return Read::failed;
+  }
+  if (!await(watched, 2, timeoutMs)) {
+    wl_display_cancel_read(display_);
+    failed_ = true;
+    wake();
+    return Read::failed;
+  }
+  if (watched[1].revents) {
+    wl_display_cancel_read(display_);
+    return Read::stop;
+  }
+  if (watched[0].revents == 0) {
+    wl_display_cancel_read(display_);
+    return Read::nothing;
+  }
+  const bool read = wl_display_read_events(display_) == 0;
+  if (!read) failed_ = true;
+  wake();
+  return read ? Read::events : Read::failed;
 }
 
 void WaylandReader::standBy() {
@@ -135,34 +140,12 @@ void WaylandReader::standBy() {
 }
 
 bool WaylandReader::readWhileMainIsAway(uint64_t seen) {
-  pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_, POLLIN, 0}};
+  // A turn at most each time, so a main thread back to read never waits
+  // longer for this one to let go.
   const int turnMs = static_cast<int>(turn_.count());
   while (mainWaits_.load() == seen) {
-    if (wl_display_prepare_read_queue(display_, idle_) != 0) {
-      failed_ = true;
-      wake();
-      return false;
-    }
-    // A turn at most, so a main thread back to read never waits longer
-    // for this one to let go.
-    if (!await(watched, 2, turnMs)) {
-      wl_display_cancel_read(display_);
-      failed_ = true;
-      wake();
-      return false;
-    }
-    if (watched[1].revents) {
-      wl_display_cancel_read(display_);
-      return false;
-    }
-    if (watched[0].revents == 0) {
-      wl_display_cancel_read(display_);
-      continue;
-    }
-    const bool read = wl_display_read_events(display_) == 0;
-    if (!read) failed_ = true;
-    wake();
-    if (!read) return false;
+    const Read read = readOnce(turnMs);
+    if (read == Read::stop || read == Read::failed) return false;
   }
   return true;
 }

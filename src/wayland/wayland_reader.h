@@ -61,7 +61,11 @@ class WaylandReader {
   uint64_t takeovers() const { return takeovers_.load(); }
 
  private:
+  enum class Read { events, nothing, stop, failed };
   void readEveryBatch();
+  // Waits up to timeoutMs (-1: for ever) for events and reads them into
+  // the queues, waking the main thread for them.
+  Read readOnce(int timeoutMs);
   void standBy();
   // Reads for the main thread until it waits again; false when it must end.
   bool readWhileMainIsAway(uint64_t seen);

@@ -30,23 +30,40 @@ void collect(void* data, wl_callback*, uint32_t serial) {
 }
 const wl_callback_listener kCollect{collect};
 
+// A callback the fake compositor sends its events to: each one's serial is
+// collected as the main thread handles it.
+struct CollectedEvents {
+  explicit CollectedEvents(wl_display* display) : callback(wl_display_sync(display)) {
+    wl_callback_add_listener(callback, &kCollect, &serials);
+  }
+  ~CollectedEvents() { wl_callback_destroy(callback); }
+  uint32_t id() const { return wl_proxy_get_id(reinterpret_cast<wl_proxy*>(callback)); }
+  bool inOrder() const {
+    for (uint32_t serial = 0; serial < serials.size(); ++serial) {
+      if (serials[serial] != serial) return false;
+    }
+    return true;
+  }
+
+  wl_callback* callback;
+  std::vector<uint32_t> serials;
+};
+
 // A main thread that stalls (woken, then away) finds nothing lost when it is
 // back, whether the reader reads every batch or stands by for a stall.
 class WaylandReaderModeTest : public testing::TestWithParam<WaylandReader::Mode> {};
 
 TEST_P(WaylandReaderModeTest, KeepsTheSocketDrainedWhileTheMainThreadIsBusyAndKeepsTheOrder) {
   FakeCompositor compositor;
-  std::vector<uint32_t> serials;
-  wl_callback* callback = wl_display_sync(compositor.client());
-  wl_callback_add_listener(callback, &kCollect, &serials);
-  const uint32_t id = wl_proxy_get_id(reinterpret_cast<wl_proxy*>(callback));
+  CollectedEvents events(compositor.client());
+  const std::vector<uint32_t>& serials = events.serials;
   WaylandReader reader(compositor.client(), GetParam());
   reader.mainWakes();
 
   // Far more than a socket holds (about 200 KB), with nothing handled.
   constexpr uint32_t kEvents = 200'000;
   for (uint32_t serial = 0; serial < kEvents; ++serial) {
-    ASSERT_TRUE(compositor.sendDone(id, serial)) << "the socket stayed full at event " << serial;
+    ASSERT_TRUE(compositor.sendDone(events.id(), serial)) << "the socket stayed full at event " << serial;
   }
   EXPECT_TRUE(serials.empty()) << "events are handled on the main thread only";
   while (serials.size() < kEvents) {
@@ -55,12 +72,11 @@ TEST_P(WaylandReaderModeTest, KeepsTheSocketDrainedWhileTheMainThreadIsBusyAndKe
       ASSERT_TRUE(awaitWake(reader)) << serials.size() << " events arrived";
     }
   }
-  for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
+  EXPECT_TRUE(events.inOrder());
   EXPECT_FALSE(reader.failed());
   if (GetParam() == WaylandReader::Mode::whileMainIsAway) {
     EXPECT_GE(reader.takeovers(), 1u);
   }
-  wl_callback_destroy(callback);
 }
 
 TEST_P(WaylandReaderModeTest, SaysWhenTheCompositorHangsUp) {
@@ -82,29 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, WaylandReaderModeTest,
 // connection holds.
 TEST(WaylandReaderTest, LeavesTheReadingToAMainThreadThatKeepsUp) {
   FakeCompositor compositor;
-  std::vector<uint32_t> serials;
-  wl_callback* callback = wl_display_sync(compositor.client());
-  wl_callback_add_listener(callback, &kCollect, &serials);
-  const uint32_t id = wl_proxy_get_id(reinterpret_cast<wl_proxy*>(callback));
+  CollectedEvents events(compositor.client());
   WaylandReader reader(compositor.client(), WaylandReader::Mode::whileMainIsAway, std::chrono::seconds(1));
   constexpr uint32_t kEvents = 20'000;
   constexpr uint32_t kBurst = 2'000;  // 24 KB, six times the connection's buffer
   pollfd socket{wl_display_get_fd(compositor.client()), POLLIN, 0};
   for (uint32_t first = 0; first < kEvents; first += kBurst) {
-    ASSERT_TRUE(compositor.sendDones(id, first, kBurst)) << "the socket stayed full at event " << first;
+    ASSERT_TRUE(compositor.sendDones(events.id(), first, kBurst)) << "the socket stayed full at event " << first;
     reader.mainWaits();
     ASSERT_EQ(poll(&socket, 1, 5000), 1);
     reader.mainWakes();
     ASSERT_TRUE(reader.readOnMainThread());
     ASSERT_GE(wl_display_dispatch_pending(compositor.client()), 0);
-    ASSERT_EQ(serials.size(), first + kBurst) << "one read left events on the socket";
+    ASSERT_EQ(events.serials.size(), first + kBurst) << "one read left events on the socket";
   }
   reader.mainWaits();
-  for (uint32_t serial = 0; serial < kEvents; ++serial) ASSERT_EQ(serials[serial], serial);
+  EXPECT_TRUE(events.inOrder());
   EXPECT_EQ(reader.takeovers(), 0u);
   pollfd woken{reader.wakeFd(), POLLIN, 0};
   EXPECT_EQ(poll(&woken, 1, 0), 0) << "the main thread was woken for events it read itself";
-  wl_callback_destroy(callback);
 }
 
 // A keyboard the compositor dropped connects again, but not without end: a
