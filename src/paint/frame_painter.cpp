@@ -1,6 +1,7 @@
 #include "paint/frame_painter.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "paint/pixel_copy.h"
 
@@ -9,6 +10,31 @@ namespace fumblo {
 void FramePainter::changed(const QRect& area) {
   for (auto& [image, buffer] : buffers_) buffer.stale += area;
   changed_ += area;
+}
+
+namespace {
+
+bool atRest(const KeyboardPicture& picture) {
+  return picture.popups.empty() &&
+         std::none_of(picture.caps.begin(), picture.caps.end(), [](const KeyCap& cap) { return cap.isDown; });
+}
+
+}  // namespace
+
+void FramePainter::released(QImage& image) {
+  if (!usesPictures_ || &image == front_) return;
+  const auto buffer = buffers_.find(&image);
+  const auto front = buffers_.find(front_);
+  if (buffer == buffers_.end() || front == buffers_.end() || !front->second.shows) return;
+  const KeyboardPicture& shown = *front->second.shows;
+  if (!atRest(shown)) return;
+  const std::optional<KeyboardPicture>& had = buffer->second.shows;
+  const auto plan = planFrame(had ? &*had : nullptr, shown, buffer->second.stale, shown);
+  if (!plan || !plan->changes.all().isEmpty()) return;
+  copyPixels(*front_, image, plan->copy);
+  // It now holds the frame on screen, and lacks what changed since that.
+  buffer->second.shows = shown;
+  buffer->second.stale = changed_;
 }
 
 void FramePainter::forget() {

@@ -31,6 +31,12 @@ class FramePainter {
   // what changed since the frame before (all of it for the first frame).
   // A buffer it has not seen is taken as holding nothing yet.
   QRegion paint(QImage& buffer, const Overlay& overlay = {});
+  // The compositor gave a buffer back. While the keyboard rests (no key
+  // down, no popup), it is brought up to the frame on screen at once, by
+  // copying: the next key-down then paints only what it changes, not that
+  // copy too. A buffer given back with a key down is left as it is: the
+  // key-up after it wants the keyboard at rest that it may still show.
+  void released(QImage& buffer);
   // The buffers are gone.
   void forget();
   // Turned off, every frame is painted where it changed, the rest copied

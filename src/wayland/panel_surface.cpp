@@ -121,7 +121,9 @@ ShmBuffer* PanelSurface::freeBuffer() {
     if (!buffer->busy()) return buffer.get();
   }
   buffers_.push_back(std::make_unique<ShmBuffer>(display_.shm(), pixels));
-  return buffers_.back().get();
+  ShmBuffer* made = buffers_.back().get();
+  made->onReleased = [this, made] { frames_.released(made->image()); };
+  return made;
 }
 
 void PanelSurface::draw() {

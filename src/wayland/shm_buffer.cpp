@@ -38,6 +38,10 @@ ShmBuffer::~ShmBuffer() {
   if (memory_ && memory_ != MAP_FAILED) munmap(memory_, bytes_);
 }
 
-void ShmBuffer::released(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy_ = false; }
+void ShmBuffer::released(void* data, wl_buffer*) {
+  auto& self = *static_cast<ShmBuffer*>(data);
+  self.busy_ = false;
+  if (self.onReleased) self.onReleased();
+}
 
 }  // namespace fumblo

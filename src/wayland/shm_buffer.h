@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 
 namespace fumblo {
 
@@ -23,6 +24,8 @@ class ShmBuffer {
   QSize size() const { return image_.size(); }
   bool busy() const { return busy_; }
   void setBusy() { busy_ = true; }
+  // Called when the compositor gives the buffer back.
+  std::function<void()> onReleased;
 
  private:
   static void released(void* data, wl_buffer* buffer);

@@ -103,6 +103,11 @@ class KeyboardFrames : public ::testing::TestWithParam<Look> {
     ASSERT_TRUE(old == afresh) << "the older way, frame " << frames << ": " << firstDifference(old, afresh);
     front = target;
     ++frames;
+    // The compositor gives the other buffers back, now and then, before
+    // the next frame.
+    for (size_t other = 0; other < plannedBuffers.size(); ++other) {
+      if (other != front && random() % 2) planned.released(plannedBuffers[other]);
+    }
   }
   static std::vector<QImage> buffers(QSize pixels) {
     std::vector<QImage> images(3, QImage(pixels, QImage::Format_ARGB32_Premultiplied));
