@@ -39,13 +39,12 @@ bool await(pollfd* fds, nfds_t count, int timeoutMs) {
 
 WaylandReader::WaylandReader(wl_display* display, Mode mode, std::chrono::milliseconds turn)
     : display_(display),
-      mode_(mode),
       turn_(turn),
       idle_(wl_display_create_queue(display)),
       wake_(checked(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "an event descriptor")),
       stop_(checked(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "an event descriptor")),
       turnTimer_(checked(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK), "a timer")) {
-  thread_ = std::thread([this] { mode_ == Mode::everyBatch ? readEveryBatch() : standBy(); });
+  thread_ = std::thread([this, mode] { mode == Mode::everyBatch ? readEveryBatch() : standBy(); });
   // Named, so that a profile tells its time from the main thread's.
   pthread_setname_np(thread_.native_handle(), "wayland-reader");
 }

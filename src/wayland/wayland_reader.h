@@ -40,7 +40,6 @@ class WaylandReader {
   WaylandReader(const WaylandReader&) = delete;
   WaylandReader& operator=(const WaylandReader&) = delete;
 
-  Mode mode() const { return mode_; }
   // Readable when this thread read events, or the connection broke.
   int wakeFd() const { return wake_; }
   // Empties wakeFd() before the queued events are handled.
@@ -72,7 +71,6 @@ class WaylandReader {
   void wake() const;
 
   wl_display* display_;
-  Mode mode_;
   std::chrono::milliseconds turn_;
   // A queue no object belongs to, so either thread may always prepare a
   // read: what it reads goes to the objects' own queues.
