@@ -12,46 +12,13 @@
 #include <tuple>
 #include <vector>
 
+#include "paint/shadow_blur.h"
 #include "theme/theme_font.h"
 
 namespace fumblo {
 namespace {
 
 QRectF toQRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
-// One pass of a box blur over every channel, along rows or columns.
-void boxBlurPass(QImage& image, int radius, bool horizontal) {
-  if (radius < 1) return;
-  const int w = image.width(), h = image.height();
-  const int lines = horizontal ? h : w, length = horizontal ? w : h;
-  std::vector<uint32_t> line(static_cast<size_t>(length));
-  // The pixels are reached straight: scanLine() checks for sharing on every
-  // call, which cost more than the blur itself.
-  uchar* const bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  for (int l = 0; l < lines; ++l) {
-    const auto pixel = [&](int i) -> QRgb& {
-      return reinterpret_cast<QRgb*>(bits + (horizontal ? l : i) * stride)[horizontal ? i : l];
-    };
-    for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = pixel(i);
-    int sum[4] = {0, 0, 0, 0};
-    const auto add = [&](int i, int sign) {
-      if (i < 0 || i >= length) return;
-      const QRgb c = line[static_cast<size_t>(i)];
-      sum[0] += sign * qAlpha(c);
-      sum[1] += sign * qRed(c);
-      sum[2] += sign * qGreen(c);
-      sum[3] += sign * qBlue(c);
-    };
-    for (int i = -radius; i < radius; ++i) add(i, 1);
-    const int window = 2 * radius + 1;
-    for (int i = 0; i < length; ++i) {
-      add(i + radius, 1);
-      pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-      add(i - radius, -1);
-    }
-  }
-}
 
 // Blurred shadow pictures are the same for every key of a shape: keep them,
 // keyed by the shape's points relative to the area in quarter pixels (a
@@ -79,12 +46,7 @@ QImage blurredShape(const QPainterPath& shape, const QRectF& area, double scale,
     ip.translate(-area.topLeft());
     ip.fillPath(shape, color);
   }
-  // Three box passes approximate a Gaussian of the given blur radius.
-  const int radius = static_cast<int>(std::round(blur * scale / 2));
-  for (int pass = 0; pass < 3; ++pass) {
-    boxBlurPass(image, radius, true);
-    boxBlurPass(image, radius, false);
-  }
+  blurShadow(image, color, static_cast<int>(std::round(blur * scale / 2)));
   if (cache.size() > 256) cache.clear();
   cache.emplace(key, image);
   return image;
