@@ -1,6 +1,5 @@
 #include "wayland/osk_service.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -59,8 +58,12 @@ SessionClient::SessionClient(const QString& appId, std::function<void()> stop)
 
 void SessionClient::registerClient() {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kManager)) return;
+  if (!bus.isConnected()) return;
+  // Asked without a question first whether a manager runs, which would hold
+  // the start-up for a round trip: where none does, the bus answers with an
+  // error, and starts nothing for the name.
   QDBusMessage call = QDBusMessage::createMethodCall(kManager, kManagerPath, kManager, "RegisterClient");
+  call.setAutoStartService(false);
   call << appId_ << qEnvironmentVariable("DESKTOP_AUTOSTART_ID");
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
