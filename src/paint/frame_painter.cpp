@@ -39,6 +39,7 @@ void FramePainter::released(QImage& image) {
 
 void FramePainter::forget() {
   buffers_.clear();
+  keyDowns_.clear();
   front_ = nullptr;
   changed_ = QRegion();
 }
@@ -73,7 +74,15 @@ QRegion FramePainter::paint(QImage& image, const Overlay& overlay) {
     plan = planFrame(buffer.shows ? &*buffer.shows : nullptr, *front->second.shows, buffer.stale, *now);
   }
   if (plan) {
-    canvas_.paintFrame(image, *front_, *plan);
+    const KeyboardPicture& shown = *front->second.shows;
+    if (const KeyDownPictures::Kept* kept = keyDowns_.find(shown, *now)) {
+      copyPixels(*front_, image, plan->copy);
+      copyPixels(kept->pixels, kept->area.boundingRect().topLeft(), image, kept->area);
+      ++fromKeptKeyDowns_;
+    } else {
+      canvas_.paintFrame(image, *front_, *plan);
+      keyDowns_.keep(shown, *now, image, plan->changes.all());
+    }
     ++fromPictures_;
   } else {
     paintStale(image, buffer.stale, overlay);

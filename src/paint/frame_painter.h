@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "paint/key_down_pictures.h"
 #include "paint/keyboard_canvas.h"
 #include "paint/keyboard_picture.h"
 
@@ -42,8 +43,10 @@ class FramePainter {
   // Turned off, every frame is painted where it changed, the rest copied
   // from the frame on screen, without the pictures (for comparison).
   void setUsesPictures(bool on) { usesPictures_ = on; }
-  // How many frames were brought up from the pictures.
+  // How many frames were brought up from the pictures, and how many of
+  // them took a key's going down from the pixels kept for it.
   int fromPictures() const { return fromPictures_; }
+  int fromKeptKeyDowns() const { return fromKeptKeyDowns_; }
 
  private:
   struct Buffer {
@@ -56,8 +59,10 @@ class FramePainter {
   std::map<const QImage*, Buffer> buffers_;
   const QImage* front_ = nullptr;
   QRegion changed_;  // since the frame on screen was painted
+  KeyDownPictures keyDowns_;
   bool usesPictures_ = true;
   int fromPictures_ = 0;
+  int fromKeptKeyDowns_ = 0;
 };
 
 }  // namespace fumblo

@@ -174,6 +174,7 @@ TEST_P(KeyboardFrames, MatchTheKeyboardPaintedAfresh) {
   tap("ㅅ");
   tap("ㅛ");
   EXPECT_GT(planned.fromPictures(), frames / 2) << "most frames are brought up from the pictures";
+  EXPECT_GE(planned.fromKeptKeyDowns(), 2) << "a key typed again on the same keyboard takes its kept pixels";
   EXPECT_EQ(older.fromPictures(), 0);
 }
 

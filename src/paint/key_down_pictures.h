@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <map>
+#include <optional>
+
+#include "paint/keyboard_picture.h"
+
+namespace fumblo {
+
+// The pixels each key's going down leaves in a buffer that showed the
+// keyboard at rest: its pressed cap and its popup over the keys around,
+// copied from the first frame that painted them. A key typed again on the
+// same keyboard at rest gets its frame from them by a copy, with no
+// painting or blending. They hold for one keyboard at rest: any change to
+// it (shift, another page, a theme) lets them all go.
+class KeyDownPictures {
+ public:
+  // The pixels kept for going from `rest` to `now`, and where they go; none
+  // when `now` is not one key gone down from `rest`, or that key's were not
+  // kept yet.
+  struct Kept {
+    QRegion area;
+    QImage pixels;  // the area's bounding rectangle
+  };
+  const Kept* find(const KeyboardPicture& rest, const KeyboardPicture& now);
+  // Keeps the area of a buffer just painted from `rest` to `now`, when that
+  // is one key going down.
+  void keep(const KeyboardPicture& rest, const KeyboardPicture& now, const QImage& painted, const QRegion& area);
+  void clear();
+
+ private:
+  struct Entry {
+    KeyCap cap;                     // the key's cap, down
+    std::vector<PopupLook> popups;  // and its popup
+    Kept kept;
+  };
+  // The key that alone differs between the two pictures, gone down, with
+  // at most its popup over the keyboard; none for any other change.
+  static std::optional<size_t> soleKeyDown(const KeyboardPicture& rest, const KeyboardPicture& now);
+
+  std::optional<KeyboardPicture> rest_;  // the keyboard the pixels were painted on
+  std::map<size_t, Entry> keys_;
+};
+
+}  // namespace fumblo
