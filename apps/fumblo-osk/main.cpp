@@ -6,7 +6,6 @@
 
 #include "build_settings.h"
 #include "platform/sqlite_preferences.h"
-#include "qtplatform/library_warmup.h"
 #include "qtplatform/resource_locations.h"
 #include "qtplatform/stop_signals.h"
 #include "wayland/osk.h"
@@ -47,7 +46,6 @@ Ended serve(const fumblo::Osk::Options& options) {
 
 int main(int argc, char** argv) {
   fumblo::blockStopSignals();  // before any thread exists
-  const fumblo::LibraryWarmup warmup;
   // The program speaks Wayland itself; Qt only paints into its buffers.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_QUICK_BACKEND", "software");
