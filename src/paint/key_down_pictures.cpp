@@ -22,9 +22,12 @@ std::optional<size_t> KeyDownPictures::soleKeyDown(const KeyboardPicture& rest, 
 
 const KeyDownPictures::Kept* KeyDownPictures::find(const KeyboardPicture& rest, const KeyboardPicture& now) {
   const auto key = soleKeyDown(rest, now);
-  if (!key || !rest_ || *rest_ != rest) return nullptr;
-  const auto entry = keys_.find(*key);
-  if (entry == keys_.end() || entry->second.cap != now.caps[*key] || entry->second.popups != now.popups) {
+  if (!key) return nullptr;
+  const auto keyboard =
+      std::find_if(keyboards_.begin(), keyboards_.end(), [&](const Keyboard& kept) { return kept.rest == rest; });
+  if (keyboard == keyboards_.end()) return nullptr;
+  const auto entry = keyboard->keys.find(*key);
+  if (entry == keyboard->keys.end() || entry->second.cap != now.caps[*key] || entry->second.popups != now.popups) {
     return nullptr;
   }
   return &entry->second.kept;
@@ -34,16 +37,18 @@ void KeyDownPictures::keep(const KeyboardPicture& rest, const KeyboardPicture& n
                            const QRegion& area) {
   const auto key = soleKeyDown(rest, now);
   if (!key || area.isEmpty()) return;
-  if (!rest_ || *rest_ != rest) {
-    keys_.clear();
-    rest_ = rest;
+  auto keyboard =
+      std::find_if(keyboards_.begin(), keyboards_.end(), [&](const Keyboard& kept) { return kept.rest == rest; });
+  if (keyboard == keyboards_.end()) {
+    if (keyboards_.size() == kKeyboards) keyboards_.pop_back();
+    keyboard = keyboards_.insert(keyboards_.begin(), Keyboard{rest, {}});
+  } else if (keyboard != keyboards_.begin()) {
+    std::rotate(keyboards_.begin(), keyboard, keyboard + 1);
+    keyboard = keyboards_.begin();
   }
-  keys_.insert_or_assign(*key, Entry{now.caps[*key], now.popups, {area, painted.copy(area.boundingRect())}});
+  keyboard->keys.insert_or_assign(*key, Entry{now.caps[*key], now.popups, {area, painted.copy(area.boundingRect())}});
 }
 
-void KeyDownPictures::clear() {
-  rest_.reset();
-  keys_.clear();
-}
+void KeyDownPictures::clear() { keyboards_.clear(); }
 
 }  // namespace fumblo

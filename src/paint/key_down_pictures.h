@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "paint/keyboard_picture.h"
 
@@ -13,8 +14,9 @@ namespace fumblo {
 // keyboard at rest: its pressed cap and its popup over the keys around,
 // copied from the first frame that painted them. A key typed again on the
 // same keyboard at rest gets its frame from them by a copy, with no
-// painting or blending. They hold for one keyboard at rest: any change to
-// it (shift, another page, a theme) lets them all go.
+// painting or blending. They are kept for the two keyboards at rest shown
+// last (the letters and the shifted letters, or the letters and the
+// numbers): a third lets the older of the two go.
 class KeyDownPictures {
  public:
   // The pixels kept for going from `rest` to `now`, and where they go; none
@@ -40,8 +42,12 @@ class KeyDownPictures {
   // at most its popup over the keyboard; none for any other change.
   static std::optional<size_t> soleKeyDown(const KeyboardPicture& rest, const KeyboardPicture& now);
 
-  std::optional<KeyboardPicture> rest_;  // the keyboard the pixels were painted on
-  std::map<size_t, Entry> keys_;
+  static constexpr size_t kKeyboards = 2;
+  struct Keyboard {
+    KeyboardPicture rest;  // what the pixels were painted on
+    std::map<size_t, Entry> keys;
+  };
+  std::vector<Keyboard> keyboards_;  // the one kept for last first
 };
 
 }  // namespace fumblo
