@@ -81,7 +81,8 @@ QRegion FramePainter::paint(QImage& image, const Overlay& overlay) {
       ++fromKeptKeyDowns_;
     } else {
       canvas_.paintFrame(image, *front_, *plan);
-      keyDowns_.keep(shown, *now, image, plan->changes.all());
+      // They may hold twice the panel's pixels.
+      keyDowns_.keep(shown, *now, image, plan->changes.all(), 2 * image.sizeInBytes());
     }
     ++fromPictures_;
   } else {

@@ -33,22 +33,43 @@ const KeyDownPictures::Kept* KeyDownPictures::find(const KeyboardPicture& rest, 
   return &entry->second.kept;
 }
 
+qsizetype KeyDownPictures::bytesOf(const Keyboard& keyboard) {
+  qsizetype bytes = 0;
+  for (const auto& [key, entry] : keyboard.keys) bytes += entry.kept.pixels.sizeInBytes();
+  return bytes;
+}
+
 void KeyDownPictures::keep(const KeyboardPicture& rest, const KeyboardPicture& now, const QImage& painted,
-                           const QRegion& area) {
+                           const QRegion& area, qsizetype budget) {
   const auto key = soleKeyDown(rest, now);
   if (!key || area.isEmpty()) return;
   auto keyboard =
       std::find_if(keyboards_.begin(), keyboards_.end(), [&](const Keyboard& kept) { return kept.rest == rest; });
   if (keyboard == keyboards_.end()) {
-    if (keyboards_.size() == kKeyboards) keyboards_.pop_back();
+    if (keyboards_.size() == kKeyboards) {
+      bytes_ -= bytesOf(keyboards_.back());
+      keyboards_.pop_back();
+    }
     keyboard = keyboards_.insert(keyboards_.begin(), Keyboard{rest, {}});
   } else if (keyboard != keyboards_.begin()) {
     std::rotate(keyboards_.begin(), keyboard, keyboard + 1);
     keyboard = keyboards_.begin();
   }
-  keyboard->keys.insert_or_assign(*key, Entry{now.caps[*key], now.popups, {area, painted.copy(area.boundingRect())}});
+  QImage pixels = painted.copy(area.boundingRect());
+  const auto had = keyboard->keys.find(*key);
+  const qsizetype replaced = had == keyboard->keys.end() ? 0 : had->second.kept.pixels.sizeInBytes();
+  if (bytes_ - replaced + pixels.sizeInBytes() > budget && keyboards_.size() > 1) {
+    bytes_ -= bytesOf(keyboards_.back());
+    keyboards_.pop_back();
+  }
+  if (bytes_ - replaced + pixels.sizeInBytes() > budget) return;
+  bytes_ += pixels.sizeInBytes() - replaced;
+  keyboards_.front().keys.insert_or_assign(*key, Entry{now.caps[*key], now.popups, {area, std::move(pixels)}});
 }
 
-void KeyDownPictures::clear() { keyboards_.clear(); }
+void KeyDownPictures::clear() {
+  keyboards_.clear();
+  bytes_ = 0;
+}
 
 }  // namespace fumblo

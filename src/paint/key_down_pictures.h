@@ -16,7 +16,10 @@ namespace fumblo {
 // same keyboard at rest gets its frame from them by a copy, with no
 // painting or blending. They are kept for the two keyboards at rest shown
 // last (the letters and the shifted letters, or the letters and the
-// numbers): a third lets the older of the two go.
+// numbers): a third lets the older of the two go. All of them hold no more
+// pixels than a budget (twice the panel's), which a third keyboard, a
+// bigger scale or more keys than it has room for do not pass: the older
+// keyboard goes first, then no more are kept.
 class KeyDownPictures {
  public:
   // The pixels kept for going from `rest` to `now`, and where they go; none
@@ -28,8 +31,12 @@ class KeyDownPictures {
   };
   const Kept* find(const KeyboardPicture& rest, const KeyboardPicture& now);
   // Keeps the area of a buffer just painted from `rest` to `now`, when that
-  // is one key going down.
-  void keep(const KeyboardPicture& rest, const KeyboardPicture& now, const QImage& painted, const QRegion& area);
+  // is one key going down and the pixels fit in `budget` bytes with those
+  // kept already.
+  void keep(const KeyboardPicture& rest, const KeyboardPicture& now, const QImage& painted, const QRegion& area,
+            qsizetype budget);
+  // Bytes of pixels kept.
+  qsizetype bytes() const { return bytes_; }
   void clear();
 
  private:
@@ -47,7 +54,10 @@ class KeyDownPictures {
     KeyboardPicture rest;  // what the pixels were painted on
     std::map<size_t, Entry> keys;
   };
+  static qsizetype bytesOf(const Keyboard& keyboard);
+
   std::vector<Keyboard> keyboards_;  // the one kept for last first
+  qsizetype bytes_ = 0;
 };
 
 }  // namespace fumblo

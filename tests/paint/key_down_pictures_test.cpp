@@ -39,12 +39,14 @@ QImage painted(QRgb colour) {
 }
 
 const QRegion kArea(QRect(60, 0, 60, 60));
+const qsizetype kRoomy = qsizetype{1} << 30;
+const qsizetype kOneArea = 60 * 60 * 4;  // bytes of the area's pixels
 
 TEST(KeyDownPicturesTest, FoundForTheSameKeyGoingDownOnTheSameKeyboard) {
   KeyDownPictures pictures;
   const KeyboardPicture rest = restingRow();
   EXPECT_EQ(pictures.find(rest, withKeyDown(rest, 1)), nullptr) << "nothing kept yet";
-  pictures.keep(rest, withKeyDown(rest, 1), painted(0xff112233), kArea);
+  pictures.keep(rest, withKeyDown(rest, 1), painted(0xff112233), kArea, kRoomy);
   const KeyDownPictures::Kept* kept = pictures.find(rest, withKeyDown(rest, 1));
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->area, kArea);
@@ -77,7 +79,7 @@ TEST(KeyDownPicturesTest, OnlyOneKeyGoingDownFromRestIsKept) {
   };
   for (const Case& c : cases) {
     KeyDownPictures pictures;
-    pictures.keep(c.from, c.to, painted(0xff000000), kArea);
+    pictures.keep(c.from, c.to, painted(0xff000000), kArea, kRoomy);
     EXPECT_EQ(pictures.find(c.from, c.to), nullptr) << c.what;
   }
 }
@@ -87,17 +89,36 @@ TEST(KeyDownPicturesTest, TheLastTwoKeyboardsKeepTheirPixels) {
   const KeyboardPicture letters = restingRow(), shifted = restingRow(true);
   KeyboardPicture numbers = restingRow();
   for (KeyCap& cap : numbers.caps) cap.label = "1";
-  pictures.keep(letters, withKeyDown(letters, 0), painted(0xff0000ff), kArea);
-  pictures.keep(shifted, withKeyDown(shifted, 0), painted(0xff00ff00), kArea);
+  pictures.keep(letters, withKeyDown(letters, 0), painted(0xff0000ff), kArea, kRoomy);
+  pictures.keep(shifted, withKeyDown(shifted, 0), painted(0xff00ff00), kArea, kRoomy);
   // A shifted letter, then the letters again: their pixels are still there.
   ASSERT_NE(pictures.find(letters, withKeyDown(letters, 0)), nullptr);
   EXPECT_EQ(pictures.find(letters, withKeyDown(letters, 0))->pixels.pixel(0, 0), 0xff0000ffu);
-  pictures.keep(letters, withKeyDown(letters, 1), painted(0xff0000ff), kArea);
+  pictures.keep(letters, withKeyDown(letters, 1), painted(0xff0000ff), kArea, kRoomy);
   // A third keyboard lets the one kept for longest go: the shifted one.
-  pictures.keep(numbers, withKeyDown(numbers, 2), painted(0xffff0000), kArea);
+  pictures.keep(numbers, withKeyDown(numbers, 2), painted(0xffff0000), kArea, kRoomy);
   EXPECT_NE(pictures.find(numbers, withKeyDown(numbers, 2)), nullptr);
   EXPECT_NE(pictures.find(letters, withKeyDown(letters, 1)), nullptr);
   EXPECT_EQ(pictures.find(shifted, withKeyDown(shifted, 0)), nullptr);
+}
+
+TEST(KeyDownPicturesTest, NoMoreThanTheBudgetIsKept) {
+  KeyDownPictures pictures;
+  const KeyboardPicture letters = restingRow(), shifted = restingRow(true);
+  const qsizetype budget = 2 * kOneArea;
+  pictures.keep(letters, withKeyDown(letters, 0), painted(0xff000000), kArea, budget);
+  pictures.keep(letters, withKeyDown(letters, 1), painted(0xff000000), kArea, budget);
+  pictures.keep(letters, withKeyDown(letters, 2), painted(0xff000000), kArea, budget);
+  EXPECT_EQ(pictures.bytes(), budget);
+  EXPECT_EQ(pictures.find(letters, withKeyDown(letters, 2)), nullptr) << "no room for a third key";
+  // Kept again, a key takes the room it had.
+  pictures.keep(letters, withKeyDown(letters, 1), painted(0xff000000), kArea, budget);
+  EXPECT_EQ(pictures.bytes(), budget);
+  // Another keyboard's key makes room by letting the older keyboard go.
+  pictures.keep(shifted, withKeyDown(shifted, 0), painted(0xff000000), kArea, budget);
+  EXPECT_NE(pictures.find(shifted, withKeyDown(shifted, 0)), nullptr);
+  EXPECT_EQ(pictures.find(letters, withKeyDown(letters, 0)), nullptr);
+  EXPECT_EQ(pictures.bytes(), kOneArea);
 }
 
 }  // namespace
