@@ -3,10 +3,12 @@
 # phone compositor (phoc, 360 × 640 points at scale 2), both typing into the
 # GTK 4 print editor, interleaved round by round: process start to the first
 # frame, memory idle and after 500 taps, keyboard CPU per tap at 150 and
-# 60 ms apart (every thread's time on the CPU, from schedstat) and the time
+# 60 ms apart, lifted at once, and at 150 ms held as a thumb holds a key
+# (every thread's time on the CPU, from schedstat) and the time
 # from a press reaching the keyboard to the frame that shows the pressed key.
 # Each round checks the text of both exactly (English for wvkbd, Korean for
-# ours). Prints min / median / max of every figure, the ratio and the goal.
+# ours). Prints min / median / max of every figure, of its ratio round by
+# round, and the goal.
 # Usage: bench/osk_vs_wvkbd.sh [BUILD_DIR]   (ROUNDS=N for fewer rounds)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +24,7 @@ source tests/wayland/phone_compositor.sh
 source bench/measure.sh
 rounds=${ROUNDS:-3}
 wvkbd_height=216  # points: four rows of 54
+tap_hold=70       # ms a thumb stays on a key in a tap
 panel_top=$((screen_height - wvkbd_height))
 
 # The editor every keyboard types into; its text is read back with ctrl+s.
@@ -61,27 +64,28 @@ for label in $wv_letters space; do
   wv_points+=" ${wv_at[$label]}"
 done
 
-# type_taps WHO COUNT PACE: COUNT taps (a multiple of 25), PACE ms apart.
+# type_taps WHO COUNT PACE [HOLD]: COUNT taps (a multiple of 25), PACE ms
+# apart, each finger down HOLD ms (none: lifted at once).
 type_taps() {
-  local who=$1 count=$2 pace=$3 i
+  local who=$1 count=$2 pace=$3 hold=${4:-0} i
   for ((i = 0; i < count / 25; ++i)); do
     if [ "$who" = osk ]; then
-      drive key $osk_keys --pace "$pace"
+      drive key $osk_keys --pace "$pace" --hold "$hold"
       expected+=$osk_word
     else
-      drive click $wv_points --pace "$pace"
+      drive click $wv_points --pace "$pace" --hold "$hold"
       expected+=$wv_word
     fi
   done
 }
 # Resident and proportional set size of PID, in MB.
 mem() { awk -v k="$2" '$1 == k ":" { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
-# cpu_per_tap WHO PID COUNT PACE: sets per_tap, ms of CPU per tap, and
-# by_thread, "name ms" per thread name.
+# cpu_per_tap WHO PID COUNT PACE [HOLD]: sets per_tap, ms of CPU per tap,
+# and by_thread, "name ms" per thread name.
 cpu_per_tap() {
   local before after
   before=$(thread_ns "$2")
-  type_taps "$1" "$3" "$4"
+  type_taps "$1" "$3" "$4" "${5:-0}"
   after=$(thread_ns "$2")
   by_thread=$(awk -v n="$3" 'NR == FNR { was[$1] += $2; next } { now[$1] += $2 }
     END { for (name in now) printf "%s %.3f\n", name, (now[name] - was[name]) / n / 1e6 }' \
@@ -174,12 +178,15 @@ for ((round = 1; round <= rounds; ++round)); do
     while read -r name ms; do add "thread:$name" "$who" "$ms"; done <<<"$by_thread"
     cpu_per_tap "$who" "$kb_pid" 100 60
     add cpu60 "$who" "$per_tap"
+    # As a thumb taps: each press held a while before it lifts.
+    cpu_per_tap "$who" "$kb_pid" 100 150 "$tap_hold"
+    add cpu_held "$who" "$per_tap"
     expect_typed
     press_to_frame "$who" "$kb_pid"
     read -r low mid high <<<"$frame_times"
     add frame "$who" "$mid"
     add frame_max "$who" "$high"
-    type_taps "$who" 275 60  # 500 taps with the measured ones
+    type_taps "$who" 175 60  # 500 taps with the measured ones
     expect_typed
     sleep 1
     add rss_500 "$who" "$(mem "$kb_pid" Rss)"
@@ -192,17 +199,23 @@ done
 # min / median / max of the rounds' values.
 spread() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Each round's ratio of ours to theirs (the rounds run side by side).
+ratios() {
+  paste -d ' ' <(tr ' ' '\n' <<<"$1" | grep .) <(tr ' ' '\n' <<<"$2" | grep .) |
+    awk '$2 > 0 { printf "%.2f ", $1 / $2 }'
+}
 row() {
   local name=$1 label=$2 goal=$3 ours theirs
   ours=${figures["$name osk"]} theirs=${figures["$name wv"]}
-  printf '%-38s %-24s %-24s %6s   goal %s\n' "$label" "$(spread "$ours")" "$(spread "$theirs")" \
-    "$(awk -v a="$(median "$ours")" -v b="$(median "$theirs")" 'BEGIN { printf "%.2f", a / b }')" "$goal"
+  printf '%-38s %-24s %-24s %-18s   goal %s\n' "$label" "$(spread "$ours")" "$(spread "$theirs")" \
+    "$(spread "$(ratios "$ours" "$theirs")")" "$goal"
 }
 echo "fumblo-osk and wvkbd on headless phoc (360 × 640 points at scale 2), GTK 4 print editor, $rounds rounds"
 echo "text typed exactly by both in every round ($(wc -m <"$doc") characters)"
-printf '%-38s %-24s %-24s %6s\n' "figure (min / median / max)" "fumblo-osk" "wvkbd" "ratio"
+printf '%-38s %-24s %-24s %-18s\n' "figure (min / median / max)" "fumblo-osk" "wvkbd" "ratio, round by round"
 row cpu150 "keyboard CPU per tap, 150 ms (ms)" "≤ wvkbd's"
 row cpu60 "keyboard CPU per tap, 60 ms (ms)" "(measured)"
+row cpu_held "CPU per tap, 150 ms, held $tap_hold ms (ms)" "(measured)"
 row frame "press → pressed key's frame, median (ms)" "≤ 0.25"
 row frame_max "press → pressed key's frame, max (ms)" "(measured)"
 row rss_idle "RSS idle (MB)" "≤ 25"
@@ -213,5 +226,7 @@ row start "process start → first frame (ms)" "≤ 25"
 echo "(press → frame is traced by perf, which adds to each system call: it is measured apart from the CPU)"
 echo "keyboard CPU per tap at 150 ms, by thread (ms, min / median / max)"
 for key in "${!figures[@]}"; do
-  [[ $key == thread:* ]] && printf '  %-6s %-18s %s\n' "${key##* }" "$(sed 's/^thread://; s/ [^ ]*$//' <<<"$key")" "$(spread "${figures[$key]}")"
+  if [[ $key == thread:* ]]; then
+    printf '  %-6s %-18s %s\n' "${key##* }" "$(sed 's/^thread://; s/ [^ ]*$//' <<<"$key")" "$(spread "${figures[$key]}")"
+  fi
 done | sort

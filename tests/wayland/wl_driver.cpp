@@ -2,8 +2,9 @@
 // keys and on program windows, and shortcuts (ctrl+s). On wlroots it uses a
 // virtual pointer and a virtual keyboard; on KWin real touches and keys of
 // its fake-input protocol. Reads one command per line from stdin:
-//   key ID... [--pace MS]   tap keys by id (positions from the keyboard's
-//                      layout), MS apart (default: back to back)
+//   key ID... [--pace MS] [--hold MS]   tap keys by id (positions from the
+//                      keyboard's layout), their presses MS apart (default:
+//                      back to back), each held MS (default: lifted at once)
 //   page NAME          which page the panel shows (hangul, english, number, symbol,
 //                      emoji; the emoji page's paging keys and tabs are followed)
 //   purpose NAME       what the focused field is for (text, phone, email, url, ...)
@@ -19,8 +20,9 @@
 //   between A B SHARE  tap the point SHARE of the way from key A's centre to B's
 //   drag ID DX...      press a key, move by each DX from its centre (120 ms
 //                      apart), then lift: the space bar's cursor drag
-//   click X Y [X Y]... [--pace MS]   tap points of the screen, in points, MS
-//                      apart (another keyboard's keys, whose layout is not ours)
+//   click X Y [X Y]... [--pace MS] [--hold MS]   tap points of the screen, in
+//                      points, as key does (another keyboard's keys, whose
+//                      layout is not ours)
 //   sleep MS           wait (gestures that need holding)
 //   ctrl LETTER        press ctrl+LETTER
 //   super ARROW        press super+left or super+right (tiles the focused
@@ -52,6 +54,28 @@
 namespace {
 
 using namespace fumblo;
+
+// How a run of taps goes: their presses `pace` ms apart (none: back to
+// back), each finger down for `hold` ms (none: lifted at once).
+struct Rhythm {
+  int pace = 0;
+  int hold = 0;
+  // Takes a --pace or --hold option and its value; false for other words.
+  bool read(const std::string& word, std::istream& in) {
+    if (word == "--pace") return static_cast<bool>(in >> pace);
+    if (word == "--hold") return static_cast<bool>(in >> hold);
+    return false;
+  }
+  void whileHeld(wl_display* display) const { wait(display, hold); }
+  void betweenTaps(wl_display* display) const { wait(display, pace - hold); }
+
+ private:
+  static void wait(wl_display* display, int ms) {
+    if (ms <= 0) return;
+    wl_display_flush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+};
 
 struct Globals {
   wl_seat* seat = nullptr;
@@ -126,20 +150,13 @@ class Driver {
     if (!(in >> command) || command[0] == '#') return;
     if (command == "key") {
       std::vector<std::string> ids;
-      int pace = 0;
+      Rhythm rhythm;
       for (std::string id; in >> id;) {
-        if (id == "--pace") {
-          in >> pace;
-        } else {
-          ids.push_back(id);
-        }
+        if (!rhythm.read(id, in)) ids.push_back(id);
       }
       for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0 && pace > 0) {
-          wl_display_flush(display_);
-          std::this_thread::sleep_for(std::chrono::milliseconds(pace));
-        }
-        tapKey(ids[i]);
+        if (i > 0) rhythm.betweenTaps(display_);
+        tapKey(ids[i], rhythm);
       }
     } else if (command == "emoji") {
       std::string emoji;
@@ -188,22 +205,17 @@ class Driver {
       up();
     } else if (command == "click") {
       std::vector<Point> points;
-      int pace = 0;
+      Rhythm rhythm;
       for (std::string word; in >> word;) {
-        if (word == "--pace") {
-          in >> pace;
-        } else {
-          Point at{std::stod(word), 0};
-          if (!(in >> at.y)) throw std::invalid_argument("click needs X Y pairs");
-          points.push_back(at);
-        }
+        if (rhythm.read(word, in)) continue;
+        Point at{std::stod(word), 0};
+        if (!(in >> at.y)) throw std::invalid_argument("click needs X Y pairs");
+        points.push_back(at);
       }
       for (size_t i = 0; i < points.size(); ++i) {
-        if (i > 0 && pace > 0) {
-          wl_display_flush(display_);
-          std::this_thread::sleep_for(std::chrono::milliseconds(pace));
-        }
+        if (i > 0) rhythm.betweenTaps(display_);
         down(points[i].x, points[i].y);
+        rhythm.whileHeld(display_);
         up();
       }
     } else if (command == "press" || command == "move") {
@@ -262,9 +274,10 @@ class Driver {
   double panelTop() const { return height_ - panelAbove_ - panelHeight_; }
 
   // Taps a key, and follows the page the emoji page's keys turn to.
-  void tapKey(const std::string& id) {
+  void tapKey(const std::string& id, const Rhythm& rhythm = {}) {
     const Point at = keyCentre(id);
     down(at.x, panelTop() + at.y);
+    rhythm.whileHeld(display_);
     up();
     const size_t count = EmojiCatalogue::sheets().size();
     if (page_ != Page::emoji) return;
