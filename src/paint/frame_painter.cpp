@@ -73,7 +73,9 @@ QRegion FramePainter::paint(QImage& image, const Overlay& overlay) {
   if (now && front != buffers_.end() && front->second.shows) {
     plan = planFrame(buffer.shows ? &*buffer.shows : nullptr, *front->second.shows, buffer.stale, *now);
   }
-  if (plan) {
+  if (plan && plan->empty()) {
+    ++fromPictures_;  // it shows the view already: a key that went down and up again
+  } else if (plan) {
     const KeyboardPicture& shown = *front->second.shows;
     if (const KeyDownPictures::Kept* kept = keyDowns_.find(shown, *now)) {
       copyPixels(*front_, image, plan->copy);

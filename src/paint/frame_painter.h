@@ -17,8 +17,10 @@ namespace fumblo {
 // each brought up to date with as little painting as it can: a buffer that
 // already shows the view is left as it is (a key that went down and up
 // again), and one that does not takes the frame on screen and only what
-// changed since is painted over it. It keeps what changed on screen since
-// each buffer was last painted and what each one shows.
+// changed since is painted over it, or, for a key going down from rest,
+// copied from what that key's first such frame left (KeyDownPictures). It
+// keeps what changed on screen since each buffer was last painted and what
+// each one shows.
 class FramePainter {
  public:
   // Draws over the keyboard (the report screen), in pixels.
